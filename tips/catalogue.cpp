@@ -1,0 +1,3 @@
+#include "catalogue.h"
+
+// TODO: implementation in progress

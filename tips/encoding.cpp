@@ -1,0 +1,3 @@
+#include "encoding.h"
+
+// TODO: implementation in progress

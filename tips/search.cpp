@@ -1,0 +1,3 @@
+#include "search.h"
+
+// TODO: implementation in progress

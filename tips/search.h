@@ -1,0 +1,49 @@
+#pragma once
+
+#include "catalogue.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tips {
+
+/// Copy of \a bytes with "A" to "Z" turned into small letters; every other byte stays as it is.
+std::string foldCase(std::string_view bytes);
+
+/// True when folded \a needle occurs in folded \a text; an empty needle is in nothing, nothing is in an
+/// empty text.
+bool contains(std::string_view text, std::string_view needle);
+
+/// "Tip #" + n.
+std::string resultEntry(long long tipNumber);
+
+/// The number after the first five characters of a result entry; Failure "'%s' is not a valid integer
+/// value" when that text is not a decimal integer.
+int tipNumberOfEntry(std::string_view entry);
+
+/// The search string as typed (UTF-8), folded once, in the two forms a file can be matched in.
+class Needle {
+public:
+    explicit Needle(std::string_view typedUtf8);
+    /// The folded form to match against bytes shown as \a encoding, or nothing when it can't occur there.
+    const std::optional<std::string>& form(Encoding encoding) const;
+    bool empty() const { return m_utf8->empty(); }
+
+private:
+    std::optional<std::string> m_utf8;
+    std::optional<std::string> m_windows1252;
+};
+
+using MatchSink = std::function<void(int tipNumber)>;
+
+/// Calls \a found with each tip number whose title contains \a needle, in tip order.
+void searchTitles(const Catalogue& catalogue, const Needle& needle, const MatchSink& found);
+
+/// Reads tip files 1 to \a count in order and calls \a found with each tip number whose text has a line
+/// containing \a needle. A file that can't be opened ends the search with Failure "Cannot open file %s".
+void searchBodies(const Needle& needle, std::size_t count, const MatchSink& found);
+
+} // namespace tips

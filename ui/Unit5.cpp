@@ -1,0 +1,1 @@
+#include "Unit5.h"

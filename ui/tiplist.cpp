@@ -1,0 +1,1 @@
+#include "tiplist.h"
