@@ -1,1 +1,83 @@
 #include "bevelpanel.h"
+
+#include <QPainter>
+#include <QPalette>
+#include <QStyle>
+
+namespace {
+
+// Draws one bevel of width 1: light on the top and left edges for a raised one, dark for a lowered one.
+void drawBevel(QPainter& p, QRect r, BevelPanel::Bevel bevel, const QPalette& palette)
+{
+    if (bevel == BevelPanel::Bevel::None)
+        return;
+    const QColor light = palette.color(QPalette::Light);
+    const QColor dark = palette.color(QPalette::Dark);
+    const QColor topLeft = bevel == BevelPanel::Bevel::Raised ? light : dark;
+    const QColor bottomRight = bevel == BevelPanel::Bevel::Raised ? dark : light;
+    p.setPen(topLeft);
+    p.drawLine(r.topLeft(), r.topRight());
+    p.drawLine(r.topLeft(), r.bottomLeft());
+    p.setPen(bottomRight);
+    p.drawLine(r.bottomLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomRight());
+}
+
+} // namespace
+
+BevelPanel::BevelPanel(QWidget* parent)
+    : QFrame(parent)
+    , m_color(palette().color(QPalette::Button))
+{
+    setAutoFillBackground(false);
+}
+
+void BevelPanel::setBevels(Bevel outer, Bevel inner, int bevelWidth, int borderWidth)
+{
+    m_outer = outer;
+    m_inner = inner;
+    m_bevelWidth = bevelWidth;
+    m_borderWidth = borderWidth;
+    update();
+}
+
+int BevelPanel::frameInset() const
+{
+    return (m_outer != Bevel::None ? m_bevelWidth : 0) + m_borderWidth + (m_inner != Bevel::None ? m_bevelWidth : 0);
+}
+
+void BevelPanel::setCaption(const QString& caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    update();
+}
+
+void BevelPanel::setColor(const QColor& color)
+{
+    m_color = color;
+    update();
+}
+
+void BevelPanel::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), m_color);
+    QRect r = rect();
+    for (int i = 0; i < m_bevelWidth && m_outer != Bevel::None; ++i, r.adjust(1, 1, -1, -1))
+        drawBevel(p, r, m_outer, palette());
+    r.adjust(m_borderWidth, m_borderWidth, -m_borderWidth, -m_borderWidth);
+    for (int i = 0; i < m_bevelWidth && m_inner != Bevel::None; ++i, r.adjust(1, 1, -1, -1))
+        drawBevel(p, r, m_inner, palette());
+    if (m_caption.isEmpty())
+        return;
+    // One text line high, centred vertically; centred horizontally, so a wide caption is cut on both sides.
+    p.setFont(font());
+    p.setPen(palette().color(QPalette::WindowText));
+    const int lineHeight = fontMetrics().height();
+    const QRect band(r.left(), r.top() + (r.height() - lineHeight) / 2, r.width(), lineHeight);
+    p.setClipRect(r);
+    style()->drawItemText(&p, band, Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextExpandTabs,
+                          palette(), true, m_caption, QPalette::WindowText);
+}
