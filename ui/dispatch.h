@@ -1,13 +1,18 @@
 #pragma once
 
 #include <exception>
+#include <functional>
 #include <new>
 #include <string_view>
 
 namespace ui {
 
-/// Shows the error box for a failed handler; defined by the application object.
+/// Reports a failed handler's message: the error box, unless a sink is installed.
 void reportFailure(std::string_view message) noexcept;
+
+using FailureSink = std::function<void(std::string_view message)>;
+/// Sends failures to \a sink instead of the error box (tests collect them); an empty sink restores the box.
+void setFailureSink(FailureSink sink);
 
 /// Runs one event handler under its own catch: this is the only place where the program's code is called
 /// from Qt, so no exception ever unwinds through a Qt frame. A failed handler stops where it failed, its

@@ -1,1 +1,20 @@
 #pragma once
+
+#include <QMessageBox>
+
+#include <string_view>
+
+/// The error box: the failure's message with the full-stop rule, caption "Varnok", stop icon, one OK,
+/// modal over the whole program.
+class ErrorBox final : public QMessageBox {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ErrorBox)
+
+public:
+    explicit ErrorBox(const QString& text, QWidget* parent = nullptr);
+
+    /// Shows the box for \a message and waits for OK.
+    static void show(std::string_view message);
+    /// The message as the box shows it: a full stop is added when the last byte is above ".".
+    static QString textFor(std::string_view message);
+};
