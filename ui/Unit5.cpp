@@ -1,1 +1,8 @@
 #include "Unit5.h"
+
+TTrovaForm* TrovaForm = nullptr;
+
+TTrovaForm::TTrovaForm(QWidget* parent)
+    : QDialog(parent) {}
+
+TTrovaForm::~TTrovaForm() = default;
