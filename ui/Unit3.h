@@ -1,13 +1,53 @@
 #pragma once
 
-#include <QDialog>
+#include "infopanel.h"
 
-class TInfoForm final : public QDialog {
+class QFrame;
+class QLineEdit;
+class QScrollArea;
+
+/// The author's name and addresses, values of the build.
+namespace author {
+QString name();
+QString email();
+QString url();
+} // namespace author
+
+/// The author information panel: who wrote the program, links to write or visit, and a disclaimer.
+class TInfoForm final : public InfoPanel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TInfoForm)
 
 public:
     explicit TInfoForm(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr; // the banner
+    QLabel* Label2 = nullptr;
+    QFrame* Bevel1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    ClickLabel* Label5 = nullptr;
+    ClickLabel* Label6 = nullptr;
+    QLabel* Label8 = nullptr;
+    QScrollArea* ScrollBox1 = nullptr;
+    QLabel* Label7 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+
+    void FormShow() override;
+    void Label5Click();
+    void Label6Click();
+    void BitBtn2Click();
+
+    /// The one line BitBtn2 copies: the name and both addresses, 11 spaces apart.
+    static QString copyText();
+
+private:
+    void createComponents();
+    void createLinks();
+    void createDisclaimer();
+    void createButtons();
+    void createConnections();
 };
 
 extern TInfoForm* InfoForm;

@@ -1,1 +1,218 @@
 #include "infopanel.h"
+
+#include "Unit1.h"
+#include "bevelpanel.h"
+#include "dispatch.h"
+#include "fonts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
+
+namespace desktop {
+
+namespace {
+std::function<void()>& beepSeam() {
+    static std::function<void()> seam;
+    return seam;
+}
+
+std::function<void(const QUrl&)>& urlSeam() {
+    static std::function<void(const QUrl&)> seam;
+    return seam;
+}
+} // namespace
+
+void beep() {
+    if (beepSeam())
+        beepSeam()();
+    else
+        QApplication::beep();
+}
+
+void setBeep(std::function<void()> beep) {
+    beepSeam() = std::move(beep);
+}
+
+void openUrl(const QUrl& url) {
+    if (urlSeam())
+        urlSeam()(url);
+    else
+        QDesktopServices::openUrl(url);
+}
+
+void setUrlOpener(std::function<void(const QUrl&)> opener) {
+    urlSeam() = std::move(opener);
+}
+
+} // namespace desktop
+
+ClickLabel::ClickLabel(QWidget* parent)
+    : QLabel(parent) {}
+
+void ClickLabel::mousePressEvent(QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+    // A click is a press and a release of the left button both over the label.
+    const bool click =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click)
+        emit clicked();
+}
+
+InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area)
+    : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_area(area) {
+    createFrame(title, clientSize);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(1500);
+    connect(Timer1, &QTimer::timeout, this, ui::handler(this, &InfoPanel::Timer1Timer));
+}
+
+void InfoPanel::createFrame(const QString& title, QSize clientSize) {
+    setWindowTitle(title);
+    // A secondary window: closing the main window ends the program even while a panel is shown.
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFixedSize(clientSize);
+    Panel1 = new BevelPanel(this);
+    Panel1->setGeometry(QRect(QPoint(0, 0), clientSize));
+    Panel1->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Lowered, 4, 2);
+    Panel1->setColor(look::black);
+}
+
+QLabel* InfoPanel::createImage(QPoint pos) {
+    auto* image = new QLabel(Panel1);
+    image->setPixmap(QPixmap(QStringLiteral(":/varnok.png")));
+    image->move(pos);
+    image->adjustSize();
+    return image;
+}
+
+QLabel* InfoPanel::createBanner(QPoint pos) {
+    m_banner = panel::label(Panel1, QRect(pos, QSize(297, 33)), QStringLiteral("VNK ~ Varnok"),
+                            look::font(look::comicSansMs, 24, look::Italic), look::white);
+    return m_banner;
+}
+
+QPushButton* InfoPanel::createOkButton(QRect bounds, const QString& caption) {
+    auto* button = new QPushButton(caption, Panel1);
+    button->setGeometry(bounds);
+    button->setFont(look::font(look::comicSansMs, 21));
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, look::black);
+    button->setPalette(palette);
+    connect(button, &QPushButton::clicked, this, ui::handler(this, &InfoPanel::BitBtn1Click));
+    return button;
+}
+
+void InfoPanel::disableMainWindow() {
+    if (VNKForm)
+        VNKForm->setEnabled(false);
+}
+
+void InfoPanel::Timer1Timer() {
+    panel::setFontColor(m_banner, panel::fontColor(m_banner) == look::white ? look::black : look::white);
+}
+
+void InfoPanel::FormClose() {
+    if (VNKForm)
+        VNKForm->setEnabled(true);
+    Timer1->stop();
+}
+
+void InfoPanel::BitBtn1Click() {
+    // close(), not accept(): only a close request runs FormClose.
+    close();
+}
+
+QPoint InfoPanel::centredPosition(QPoint origin, QSize area, QSize size) {
+    return origin + QPoint(std::max(0, (area.width() - size.width()) / 2),
+                           std::max(0, (area.height() - size.height()) / 2));
+}
+
+void InfoPanel::place() {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QSize area = m_area == Area::Desktop ? primary->virtualSize() : primary->size();
+    move(centredPosition(primary->geometry().topLeft(), area, size()));
+}
+
+void InfoPanel::showEvent(QShowEvent* event) {
+    // Placed once; moving also keeps QDialog from centring the panel again at later showings.
+    if (!m_placed) {
+        place();
+        m_placed = true;
+    }
+    QDialog::showEvent(event);
+    // The window manager keeps a transient window above its parent, and the parent's being disabled does
+    // not reach it.
+    if (VNKForm && VNKForm->windowHandle())
+        windowHandle()->setTransientParent(VNKForm->windowHandle());
+    ui::dispatch([&] { FormShow(); });
+}
+
+void InfoPanel::closeEvent(QCloseEvent* event) {
+    if (isVisible())
+        ui::dispatch([&] { FormClose(); });
+    event->accept();
+}
+
+void InfoPanel::keyPressEvent(QKeyEvent* event) {
+    // Esc does nothing: QDialog would reject(), which hides the panel without FormClose.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    // While a button has the focus, the access-key letter alone presses its button, as with Alt.
+    if (event->modifiers() == Qt::NoModifier && qobject_cast<QAbstractButton*>(focusWidget())) {
+        const QKeySequence withAlt(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
+        for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+            if (button->isVisible() && button->isEnabled() &&
+                QKeySequence::mnemonic(button->text()) == withAlt) {
+                button->animateClick();
+                return;
+            }
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+namespace panel {
+
+void setUp(QLabel* label, const QString& caption, const QFont& font, const QColor& color, Wrap wrap) {
+    label->setTextFormat(Qt::PlainText);
+    label->setText(caption);
+    label->setFont(font);
+    setFontColor(label, color);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setWordWrap(wrap == Wrap::Yes);
+}
+
+void setFontColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
+
+QColor fontColor(const QWidget* widget) {
+    return widget->palette().color(QPalette::WindowText);
+}
+
+} // namespace panel
