@@ -1,8 +1,309 @@
 #include "Unit5.h"
 
+#include "Unit1.h"
+#include "dispatch.h"
+#include "fonts.h"
+#include "resultlist.h"
+#include "tiplist.h"
+#include "tips/search.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+
+#include <algorithm>
+#include <limits>
+
 TTrovaForm* TrovaForm = nullptr;
 
+namespace {
+
+// The design's dialog frame, 4 pixels on each side, and the extra inner border around the controls.
+constexpr int designFrame = 4;
+constexpr int innerBorder = 10;
+constexpr QSize controlArea(465, 134);
+
+QMargins frameMarginsOf(const QWidget* window) {
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+/// The wait cursor while a search runs on the one thread. The window is painted at once, which also
+/// sends the window system what is queued, so the emptied results and the cursor show before the
+/// search starts, without handling any other event first.
+class BusyCursor final {
+    Q_DISABLE_COPY_MOVE(BusyCursor)
+
+public:
+    explicit BusyCursor(QWidget* window) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        window->repaint();
+    }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
 TTrovaForm::TTrovaForm(QWidget* parent)
-    : QDialog(parent) {}
+    : QDialog(parent) {
+    createFrame();
+    createComponents();
+    createTabOrder();
+    createConnections();
+}
 
 TTrovaForm::~TTrovaForm() = default;
+
+void TTrovaForm::createFrame() {
+    setWindowTitle(QStringLiteral("VNK - Trova Tip"));
+    // A fixed dialog frame with a close box only, above every other window and never modal.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    setModal(false);
+    // A window without an icon of its own would show the program's; a blank one shows none.
+    QPixmap blank(16, 16);
+    blank.fill(Qt::transparent);
+    setWindowIcon(QIcon(blank));
+    setFont(look::font(look::msSansSerif, 11));
+    setOuterWidth(collapsedWidth);
+
+    m_client = new QWidget(this);
+    m_client->setGeometry(QRect(QPoint(innerBorder, innerBorder), controlArea));
+}
+
+void TTrovaForm::createComponents() {
+    const QFont comic11 = look::font(look::comicSansMs, 11);
+    const QFont comic16 = look::font(look::comicSansMs, 16);
+
+    Edit1 = new QLineEdit(m_client);
+    Edit1->setGeometry(104, 0, 201, 23);
+    Edit1->setFont(comic11);
+    Edit1->setMaxLength(std::numeric_limits<int>::max());
+
+    Label1 = new QLabel(m_client);
+    Label1->setGeometry(0, 4, 100, 15);
+    Label1->setFont(comic11);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setText(QStringLiteral("&Stringa da cercare:"));
+    Label1->setBuddy(Edit1);
+
+    GroupBox1 = new QGroupBox(QStringLiteral(" Ricerca in "), m_client);
+    GroupBox1->setGeometry(0, 53, 137, 81);
+    GroupBox1->setFont(comic11);
+
+    RadioButton1 = new QRadioButton(QStringLiteral("&Titolo dei Tips"), GroupBox1);
+    RadioButton1->setGeometry(20, 24, 97, 17);
+    RadioButton1->setFont(comic11);
+    RadioButton1->setChecked(true);
+
+    RadioButton2 = new QRadioButton(QStringLiteral("&Corpo dei Tips"), GroupBox1);
+    RadioButton2->setGeometry(20, 48, 97, 17);
+    RadioButton2->setFont(comic11);
+
+    const auto greenButton = [&](const QString& caption, const QRect& bounds) {
+        auto* button = new QPushButton(caption, m_client);
+        button->setGeometry(bounds);
+        button->setFont(comic16);
+        QPalette palette = button->palette();
+        palette.setColor(QPalette::ButtonText, look::green);
+        button->setPalette(palette);
+        return button;
+    };
+    BitBtn1 = greenButton(QStringLiteral("Tr&ova"), {184, 59, 121, 33});
+    BitBtn1->setDefault(true);
+    BitBtn2 = greenButton(QStringLiteral("&Annulla"), {184, 101, 121, 33});
+
+    Label2 = new QLabel(m_client);
+    Label2->setGeometry(344, 0, 83, 15);
+    Label2->setFont(comic11);
+    Label2->setTextFormat(Qt::PlainText);
+    Label2->setText(QStringLiteral("Corrispondenze:"));
+
+    Edit2 = new QLineEdit(m_client);
+    Edit2->setGeometry(432, 0, 33, 17);
+    Edit2->setFont(comic11);
+    Edit2->setReadOnly(true);
+    Edit2->setFrame(false);
+    QPalette buttonFace = Edit2->palette();
+    buttonFace.setColor(QPalette::Base, buttonFace.color(QPalette::Button));
+    Edit2->setPalette(buttonFace);
+    Edit2->setText(QStringLiteral("[N°]"));
+
+    FindBox = new ResultList(m_client);
+    FindBox->setGeometry(344, 24, 121, 105);
+}
+
+void TTrovaForm::createTabOrder() {
+    // Edit1, GroupBox1 (its radio buttons), BitBtn1, BitBtn2, FindBox, Edit2.
+    setTabOrder(Edit1, RadioButton1);
+    setTabOrder(RadioButton1, RadioButton2);
+    setTabOrder(RadioButton2, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+    setTabOrder(BitBtn2, FindBox);
+    setTabOrder(FindBox, Edit2);
+    Edit1->setFocus();
+}
+
+void TTrovaForm::createConnections() {
+    connect(BitBtn1, &QPushButton::clicked, this, ui::handler(this, &TTrovaForm::BitBtn1Click));
+    connect(BitBtn2, &QPushButton::clicked, this, ui::handler(this, &TTrovaForm::BitBtn2Click));
+    connect(FindBox, &ResultList::userSelected, this, ui::handler(this, &TTrovaForm::FindBoxClick));
+    Edit1->installEventFilter(this);
+    Edit2->installEventFilter(this);
+}
+
+void TTrovaForm::setOuterWidth(int outerWidth) {
+    // The window manager draws its own frame around the client area, so the design's frame is taken off
+    // and the client keeps the design's columns: collapsed, the controls up to x = 305 and the border.
+    setFixedSize(outerWidth - 2 * designFrame, controlArea.height() + 2 * innerBorder);
+}
+
+void TTrovaForm::FormShow() {
+    setOuterWidth(collapsedWidth);
+    FindBox->clear();
+    Edit2->clear();
+}
+
+void TTrovaForm::BitBtn1Click() {
+    FindBox->clear();
+    Edit2->clear();
+    BitBtn2->setEnabled(false);
+    {
+        const BusyCursor busy(this);
+        const tips::Needle needle(Edit1->text().toStdString());
+        const auto found = [this](int tipNumber) { FindBox->append(tipNumber); };
+        if (RadioButton1->isChecked())
+            tips::searchTitles(VNKForm->ListBox1->catalogue(), needle, found);
+        else
+            tips::searchBodies(needle, std::size_t(VNKForm->ListBox1->count()), found);
+    }
+    setOuterWidth(expandedWidth);
+    BitBtn2->setEnabled(true);
+    Edit2->setText(QString::number(FindBox->count()));
+}
+
+void TTrovaForm::BitBtn2Click() {
+    close();
+}
+
+void TTrovaForm::FindBoxClick() {
+    const int tipNumber = tips::tipNumberOfEntry(FindBox->currentText().toStdString());
+    VNKForm->ListBox1->selectRow(tipNumber - 1);
+    VNKForm->showCurrentTip();
+    VNKForm->focusWindow();
+}
+
+void TTrovaForm::showEvent(QShowEvent* event) {
+    // Not QDialog's: that one would centre the dialog over a parent it does not have.
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    ui::dispatch([this] { FormShow(); });
+    ui::dispatch([this] { placeOnShowing(); });
+}
+
+void TTrovaForm::placeOnShowing() {
+    QScreen* target = nullptr;
+    if (const QWidget* active = QApplication::activeWindow(); active && active != this)
+        target = active->screen();
+    else if (VNKForm)
+        target = VNKForm->screen();
+    if (!target)
+        target = QGuiApplication::primaryScreen();
+    if (!target)
+        return;
+
+    // The window manager's frame is known once the dialog has been shown; before that the main
+    // window's, drawn by the same manager, is the best guess.
+    QMargins frame = frameMarginsOf(this);
+    if (frame.isNull() && VNKForm && VNKForm->isVisible() && !VNKForm->isMaximized())
+        frame = frameMarginsOf(VNKForm);
+    const QSize outer = size().grownBy(frame);
+    const QRect screen = target->geometry();
+
+    if (!m_placed) {
+        m_placed = true;
+        move(screen.left() + std::max(0, (screen.width() - outer.width()) / 2),
+             screen.top() + std::max(0, (screen.height() - outer.height()) / 2));
+        return;
+    }
+    QScreen* own = QGuiApplication::screenAt(frameGeometry().center());
+    if (!own || own == target)
+        return;
+    // Onto the active window's monitor, at the same offset, but not past its right or bottom edge.
+    QPoint moved = screen.topLeft() + (pos() - own->geometry().topLeft());
+    moved.setX(std::min(moved.x(), screen.left() + screen.width() - outer.width()));
+    moved.setY(std::min(moved.y(), screen.top() + screen.height() - outer.height()));
+    move(moved);
+}
+
+bool TTrovaForm::pressAccessKey(int key) {
+    const QKeySequence withAlt(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
+    if (QKeySequence::mnemonic(Label1->text()) == withAlt) {
+        Edit1->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(RadioButton1), static_cast<QAbstractButton*>(RadioButton2),
+          static_cast<QAbstractButton*>(BitBtn1), static_cast<QAbstractButton*>(BitBtn2)}) {
+        if (QKeySequence::mnemonic(button->text()) != withAlt)
+            continue;
+        // As Alt with the letter does; a disabled control takes no key.
+        if (button->isEnabled())
+            button->animateClick();
+        return true;
+    }
+    return false;
+}
+
+void TTrovaForm::keyPressEvent(QKeyEvent* event) {
+    ui::dispatch([&] {
+        // Esc would reject a dialog; this one stays.
+        if (event->key() == Qt::Key_Escape) {
+            event->accept();
+            return;
+        }
+        // A button or radio button takes no letters, so a letter alone works as its access key there.
+        const Qt::KeyboardModifiers modifiers =
+            event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if (modifiers == Qt::NoModifier && qobject_cast<QAbstractButton*>(focusWidget()) &&
+            pressAccessKey(event->key())) {
+            event->accept();
+            return;
+        }
+        QDialog::keyPressEvent(event);
+    });
+}
+
+bool TTrovaForm::eventFilter(QObject* watched, QEvent* event) {
+    bool stop = false;
+    ui::dispatch([&] {
+        if (watched != Edit1 && watched != Edit2)
+            return;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::ShortcutOverride && VNKForm && VNKForm->isEnabled()) {
+            // A line edit claims some of the main window's shortcuts (Ctrl+A, Ctrl+E) for itself; leave
+            // those to the main window's menu, which works from this dialog too.
+            const QKeySequence pressed(key->keyCombination());
+            const auto actions = VNKForm->findChildren<QAction*>();
+            stop = std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
+                return action->isEnabled() && action->shortcuts().contains(pressed);
+            });
+        } else if (event->type() == QEvent::KeyPress) {
+            // Alt with a letter that no access key took (a disabled control's) must not type the letter.
+            const Qt::KeyboardModifiers modifiers = key->modifiers();
+            stop = modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
+                   !key->text().isEmpty();
+        }
+    });
+    return stop || QDialog::eventFilter(watched, event);
+}

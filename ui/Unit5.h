@@ -2,7 +2,15 @@
 
 #include <QDialog>
 
-/// The search dialog: searches the tips' titles or texts and jumps to a found tip in the main window.
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class ResultList;
+
+/// The search dialog: searches the tips' titles or texts for a string, lists the matching tips and jumps
+/// to a chosen one in the main window. It stays above the other windows and is never modal.
 class TTrovaForm final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TTrovaForm)
@@ -10,6 +18,46 @@ class TTrovaForm final : public QDialog {
 public:
     explicit TTrovaForm(QWidget* parent = nullptr);
     ~TTrovaForm() override;
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QPushButton* BitBtn2 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    ResultList* FindBox = nullptr;
+
+    // Handlers, called under dispatch() by the connections and event overrides.
+    void FormShow();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void FindBoxClick();
+
+    /// Outer widths on the design's dialog frame: only the input side, and the whole dialog.
+    static constexpr int collapsedWidth = 333;
+    static constexpr int expandedWidth = 493;
+    /// Sets the width the design gives as \a outerWidth, for the frame the window manager draws.
+    void setOuterWidth(int outerWidth);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createFrame();
+    void createComponents();
+    void createTabOrder();
+    void createConnections();
+
+    void placeOnShowing();
+    bool pressAccessKey(int key);
+
+    QWidget* m_client = nullptr;
+    bool m_placed = false;
 };
 
 extern TTrovaForm* TrovaForm;

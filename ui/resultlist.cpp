@@ -1,0 +1,136 @@
+#include "resultlist.h"
+
+#include "tips/failure.h"
+#include "tips/search.h"
+
+#include <QAbstractListModel>
+#include <QMouseEvent>
+
+#include <new>
+#include <vector>
+
+/// The rows as tip numbers; the entry texts are made only for the rows that are drawn.
+class ResultModel final : public QAbstractListModel {
+    Q_DISABLE_COPY_MOVE(ResultModel)
+
+public:
+    static constexpr int rowHeight = 13;
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : int(m_tips.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount())
+            return {};
+        if (role == Qt::DisplayRole)
+            return entry(index.row());
+        if (role == Qt::SizeHintRole)
+            return QSize(1, rowHeight);
+        return {};
+    }
+
+    QString entry(int row) const {
+        return QString::fromStdString(tips::resultEntry(m_tips[std::size_t(row)]));
+    }
+
+    void clear() {
+        beginResetModel();
+        m_tips.clear();
+        m_tips.shrink_to_fit();
+        endResetModel();
+    }
+
+    void append(int tipNumber) {
+        const int row = rowCount();
+        // Grow before telling the views, so a list that can't take the row is left as it was.
+        if (row >= m_capacity)
+            throw tips::Failure(std::string(tips::messages::unableToInsertLine));
+        try {
+            if (m_tips.size() == m_tips.capacity())
+                m_tips.reserve(m_tips.size() < 64 ? 64 : m_tips.size() * 2);
+        } catch (const std::bad_alloc&) {
+            throw tips::Failure(std::string(tips::messages::unableToInsertLine));
+        } catch (const std::length_error&) {
+            throw tips::Failure(std::string(tips::messages::unableToInsertLine));
+        }
+        beginInsertRows({}, row, row);
+        m_tips.push_back(tipNumber);
+        endInsertRows();
+    }
+
+    int m_capacity = std::numeric_limits<int>::max();
+
+private:
+    std::vector<int> m_tips;
+};
+
+ResultList::ResultList(QWidget* parent)
+    : QListView(parent)
+    , m_model(new ResultModel(this)) {
+    setModel(m_model);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTextElideMode(Qt::ElideNone);
+}
+
+ResultList::~ResultList() = default;
+
+void ResultList::clear() {
+    m_model->clear();
+}
+
+void ResultList::append(int tipNumber) {
+    m_model->append(tipNumber);
+}
+
+int ResultList::count() const {
+    return m_model->rowCount();
+}
+
+int ResultList::currentRow() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+QString ResultList::currentText() const {
+    const int row = currentRow();
+    if (row < 0)
+        throw tips::Failure(tips::messages::listIndexOutOfBounds(row));
+    return m_model->entry(row);
+}
+
+QString ResultList::rowText(int row) const {
+    if (row < 0 || row >= count())
+        throw tips::Failure(tips::messages::listIndexOutOfBounds(row));
+    return m_model->entry(row);
+}
+
+void ResultList::setCapacity(int rows) {
+    m_model->m_capacity = rows;
+}
+
+int ResultList::capacity() const {
+    return m_model->m_capacity;
+}
+
+void ResultList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QListView::selectionChanged(selected, deselected);
+    // The rows are only ever emptied from code, which selects nothing; every new selection is the user's.
+    if (!selected.isEmpty())
+        emit userSelected();
+}
+
+void ResultList::mousePressEvent(QMouseEvent* event) {
+    // A click on the row that is already selected chooses it again, as a list box reports every click.
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    const bool again =
+        event->button() == Qt::LeftButton && hit.isValid() && selectionModel()->isSelected(hit);
+    QListView::mousePressEvent(event);
+    if (again)
+        emit userSelected();
+}

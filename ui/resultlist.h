@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QListView>
+
+#include <limits>
+
+class ResultModel;
+
+/// The search's result list: one row per found tip, shown as its result entry ("Tip #" + number). The rows
+/// are kept as tip numbers, so a search that finds a hundred thousand tips fills it at once.
+class ResultList final : public QListView {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ResultList)
+
+public:
+    explicit ResultList(QWidget* parent = nullptr);
+    ~ResultList() override;
+
+    void clear();
+    /// Appends the entry for \a tipNumber; Failure "Unable to insert a line" when the list can't take
+    /// another row, the rows before it staying.
+    void append(int tipNumber);
+
+    int count() const;
+    /// The row with the focus mark, or -1 when there is none.
+    int currentRow() const;
+    /// Text of the current row; Failure "List index out of bounds (-1)" when there is none.
+    QString currentText() const;
+    QString rowText(int row) const;
+
+    /// The most rows the list takes: a view counts its rows in int.
+    void setCapacity(int rows);
+    int capacity() const;
+
+signals:
+    /// The user selected a row by mouse or keyboard (clicking the selected row again counts too).
+    void userSelected();
+
+protected:
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    ResultModel* m_model = nullptr;
+};
