@@ -28,13 +28,24 @@ public:
     bool empty() const { return size() == 0; }
     /// Title of row \a row (0-based), without its line break, as bytes.
     std::string_view title(std::size_t row) const;
-    /// How the titles are shown: the whole file's bytes decide.
+    /// How the titles are shown: the file's bytes up to its first NUL decide.
     Encoding encoding() const { return m_encoding; }
 
+    /// The bytes of all titles from row \a first up to row \a last (exclusive), breaks included.
+    std::string_view span(std::size_t first, std::size_t last) const;
+    /// Offset in span(0, size()) where row \a row's title starts.
+    std::uint64_t offset(std::size_t row) const;
+
 private:
+    // Indexes the visible bytes; on allocation failure keeps the titles indexed so far and says so.
+    bool index();
+
     std::string m_bytes;
     // Start of each title, then one entry past the last; a title ends before the break that follows it.
-    std::vector<std::uint64_t> m_starts;
+    // Kept as 32-bit offsets, with the rows at which the offsets pass another 4 GiB noted apart, so that the
+    // index of a typical catalogue takes a tenth of its file.
+    std::vector<std::uint32_t> m_starts;
+    std::vector<std::size_t> m_wraps;
     Encoding m_encoding = Encoding::Utf8;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +10,9 @@ namespace tips {
 /// How a file's bytes are shown: valid UTF-8 as UTF-8, anything else as Windows-1252.
 enum class Encoding { Utf8, Windows1252 };
 
+/// True when \a bytes are well-formed UTF-8 (no overlong forms, surrogates or code points past U+10FFFF).
 bool isValidUtf8(std::string_view bytes);
+/// Utf8 when \a bytes are valid UTF-8 (plain ASCII included), Windows1252 otherwise.
 Encoding detectEncoding(std::string_view bytes);
 
 /// Windows-1252 to UTF-8; the five bytes the code page leaves undefined become the C1 controls of that value.
@@ -19,5 +22,24 @@ std::optional<std::string> utf8ToWindows1252(std::string_view utf8);
 
 /// The bytes as UTF-8 for display, decoded as \a encoding says.
 std::string toUtf8(std::string_view bytes, Encoding encoding);
+
+/// True when \a bytes are the start of a valid UTF-8 character that needs more bytes to be complete.
+bool isUtf8Prefix(std::string_view bytes);
+
+/// Checks UTF-8 validity of a text given in pieces, as isValidUtf8 would judge the pieces joined.
+class Utf8Validator {
+public:
+    /// Checks the next piece; a character may be split between pieces.
+    void feed(std::string_view bytes);
+    /// True while everything fed so far is valid, allowing for an unfinished last character.
+    bool validSoFar() const { return m_valid; }
+    /// True when all pieces together are valid UTF-8, an unfinished last character making them invalid.
+    bool finish();
+
+private:
+    char m_pending[4] = {};
+    std::size_t m_pendingSize = 0;
+    bool m_valid = true;
+};
 
 } // namespace tips

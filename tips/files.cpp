@@ -1,3 +1,271 @@
 #include "files.h"
 
-// TODO: implementation in progress
+#include "bytes.h"
+#include "failure.h"
+
+#include <algorithm>
+#include <cerrno>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace tips {
+
+namespace {
+
+#ifdef _WIN32
+// Other programs may read the file while it is open, but not write it, until it has been read.
+std::intptr_t openNative(const std::string& path, std::uint64_t& size, bool& missing) {
+    missing = false;
+    HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return -1;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (::GetFileType(h) != FILE_TYPE_DISK || !::GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        ::CloseHandle(h);
+        return -1;
+    }
+    size = (std::uint64_t(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    return reinterpret_cast<std::intptr_t>(h);
+}
+
+void closeNative(std::intptr_t handle) {
+    ::CloseHandle(reinterpret_cast<HANDLE>(handle));
+}
+#else
+// POSIX has no deny-write sharing: the file is read at once after opening and no lock is taken.
+// O_NONBLOCK keeps a FIFO from blocking the open; fstat then refuses everything but a regular file, so a
+// device such as /dev/zero is never read. Files are read, never mapped: a mapped file truncated by
+// another program kills the reader.
+std::intptr_t openNative(const std::string& path, std::uint64_t& size, bool& missing) {
+    missing = false;
+    int fd;
+    do
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        missing = errno == ENOENT || errno == ENOTDIR;
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    size = std::uint64_t(st.st_size);
+    return fd;
+}
+
+void closeNative(std::intptr_t handle) {
+    ::close(int(handle));
+}
+
+std::string foldedName(std::string_view name) {
+    std::string folded(name);
+    foldInPlace(folded.data(), folded.size());
+    return folded;
+}
+#endif
+
+} // namespace
+
+std::string tipPath(long long n) {
+    std::string path(tipFolderName);
+    path += pathSeparator;
+    path += "VNK";
+    path += std::to_string(n);
+    path += ".vnk";
+    return path;
+}
+
+OpenFile::OpenFile(std::intptr_t handle, std::uint64_t size, std::string_view path)
+    : m_handle(handle)
+    , m_size(size)
+    , m_path(path) {}
+
+OpenFile::OpenFile(OpenFile&& other) noexcept
+    : m_handle(other.m_handle)
+    , m_size(other.m_size)
+    , m_path(std::move(other.m_path)) {
+    other.m_handle = -1;
+}
+
+OpenFile::~OpenFile() {
+    if (m_handle != -1)
+        closeNative(m_handle);
+}
+
+std::size_t OpenFile::read(char* p, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+#ifdef _WIN32
+        const DWORD chunk = DWORD(std::min<std::size_t>(n - done, 1u << 30));
+        DWORD got = 0;
+        if (!::ReadFile(reinterpret_cast<HANDLE>(m_handle), p + done, chunk, &got, nullptr))
+            throw Failure(messages::cannotOpenFile(m_path));
+#else
+        const ssize_t got = ::read(int(m_handle), p + done, std::min<std::size_t>(n - done, 1u << 30));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw Failure(messages::cannotOpenFile(m_path));
+        }
+#endif
+        if (got == 0)
+            break; // the file is shorter than it was when opened
+        done += std::size_t(got);
+    }
+    return done;
+}
+
+OpenFile FileOpener::open(std::string_view path) {
+    const std::string built(path);
+    std::uint64_t size = 0;
+    bool missing = false;
+#ifdef _WIN32
+    // Windows matches names without regard to case itself.
+    const std::intptr_t handle = openNative(built, size, missing);
+    if (handle != -1)
+        return OpenFile(handle, size, built);
+#else
+    const std::size_t cut = built.rfind(pathSeparator);
+    const std::string folderPath = cut == std::string::npos ? std::string() : built.substr(0, cut);
+    const std::string name = cut == std::string::npos ? built : built.substr(cut + 1);
+
+    // A folder already found under another spelling is used directly, saving a failed open per tip.
+    const auto known = m_folders.find(folderPath);
+    const bool folderRenamed = known != m_folders.end() && known->second.exists &&
+                               known->second.path != (folderPath.empty() ? "" : folderPath + pathSeparator);
+    std::string tried = folderRenamed ? known->second.path + name : built;
+    std::intptr_t handle = openNative(tried, size, missing);
+    if (handle != -1)
+        return OpenFile(handle, size, built);
+    if (missing) {
+        const Folder& f = folder(folderPath);
+        if (f.exists && f.path + name != tried) {
+            tried = f.path + name; // the exact name, in the folder found under another spelling
+            handle = openNative(tried, size, missing);
+            if (handle != -1)
+                return OpenFile(handle, size, built);
+        }
+        // A name that exists exactly (a dangling link, say) is not replaced by another spelling.
+        struct stat st;
+        if (f.exists && missing && ::lstat(tried.c_str(), &st) != 0) {
+            const auto match = f.byFoldedName.find(foldedName(name));
+            if (match != f.byFoldedName.end() && f.path + match->second != tried) {
+                handle = openNative(f.path + match->second, size, missing);
+                if (handle != -1)
+                    return OpenFile(handle, size, built);
+            }
+        }
+    }
+#endif
+    throw Failure(messages::cannotOpenFile(built));
+}
+
+#ifndef _WIN32
+const FileOpener::Folder& FileOpener::folder(const std::string& builtPath) {
+    if (const auto known = m_folders.find(builtPath); known != m_folders.end())
+        return known->second;
+
+    Folder f;
+    std::string actual = builtPath.empty() ? std::string(".") : builtPath;
+    DIR* dir = ::opendir(actual.c_str());
+    if (!dir && !builtPath.empty() && (errno == ENOENT || errno == ENOTDIR)) {
+        // Look the folder itself up in its parent, by the same rule.
+        const std::size_t cut = builtPath.rfind(pathSeparator);
+        const std::string parentPath = cut == std::string::npos ? std::string() : builtPath.substr(0, cut);
+        const std::string name = cut == std::string::npos ? builtPath : builtPath.substr(cut + 1);
+        const Folder& parent = folder(parentPath);
+        struct stat st;
+        const auto match = parent.byFoldedName.find(foldedName(name));
+        if (parent.exists && ::lstat((parent.path + name).c_str(), &st) != 0 &&
+            match != parent.byFoldedName.end()) {
+            actual = parent.path + match->second;
+            dir = ::opendir(actual.c_str());
+        }
+    }
+    if (dir) {
+        f.exists = true;
+        f.path = builtPath.empty() ? "" : actual + pathSeparator;
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string_view name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            const auto [it, added] = f.byFoldedName.try_emplace(foldedName(name), name);
+            if (!added && name < it->second)
+                it->second = name;
+        }
+        ::closedir(dir);
+    }
+    return m_folders.emplace(builtPath, std::move(f)).first->second;
+}
+#endif
+
+std::string readFile(std::string_view path, std::size_t limit) {
+    FileOpener opener;
+    OpenFile file = opener.open(path);
+    if (file.size() > limit)
+        throw Failure(std::string(messages::textExceedsMemoCapacity));
+    // The size is taken when the file is opened: a file that grows meanwhile is read as far as it was
+    // then, one that shrinks as far as it now goes.
+    std::string bytes(std::size_t(file.size()), '\0');
+    bytes.resize(file.read(bytes.data(), bytes.size()));
+    return bytes;
+}
+
+std::string loadTipText(long long n) {
+    return readFile(tipPath(n), memoCapacity);
+}
+
+std::string_view visibleText(std::string_view text) {
+    return text.substr(0, visibleLength(text));
+}
+
+std::vector<std::string_view> splitLines(std::string_view text) {
+    const std::string_view visible = visibleText(text);
+    const char* p = visible.data();
+    const std::size_t n = visible.size();
+    std::vector<std::string_view> lines;
+    for (std::size_t pos = 0; pos < n;) {
+        const std::size_t end = findBreakOrNul(p, pos, n);
+        lines.emplace_back(p + pos, end - pos);
+        pos = end + (end + 1 < n && p[end] == '\r' && p[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+std::string normalizeLineBreaks(std::string_view text, std::string_view lineBreak) {
+    const std::string_view visible = visibleText(text);
+    const char* p = visible.data();
+    const std::size_t n = visible.size();
+    std::string out;
+    out.reserve(n + n / 16);
+    for (std::size_t pos = 0; pos < n;) {
+        const std::size_t end = findBreakOrNul(p, pos, n);
+        out.append(p + pos, end - pos);
+        if (end == n)
+            break;
+        out += lineBreak;
+        pos = end + (end + 1 < n && p[end] == '\r' && p[end + 1] == '\n' ? 2 : 1);
+    }
+    return out;
+}
+
+std::vector<std::string> loadTipLines(long long n) {
+    const std::string bytes = readFile(tipPath(n));
+    std::vector<std::string> lines;
+    for (const std::string_view line : splitLines(bytes))
+        lines.emplace_back(line);
+    return lines;
+}
+
+} // namespace tips

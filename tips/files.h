@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace tips {
@@ -11,6 +13,12 @@ inline constexpr std::string_view catalogueFileName = "Lista.txt";
 inline constexpr std::string_view tipFolderName = "Dati";
 /// The largest tip text the text view takes: 8 MiB.
 inline constexpr std::size_t memoCapacity = 8 * 1024 * 1024;
+
+#ifdef _WIN32
+inline constexpr char pathSeparator = '\\';
+#else
+inline constexpr char pathSeparator = '/';
+#endif
 
 /// Relative path of tip number \a n: "Dati/VNK7.vnk" ("Dati\VNK7.vnk" on Windows).
 std::string tipPath(long long n);
@@ -30,7 +38,55 @@ std::vector<std::string_view> splitLines(std::string_view text);
 /// The text up to its first NUL byte, the part that is shown and searched.
 std::string_view visibleText(std::string_view text);
 
+/// The visible text with each break of the line-break rule written as \a lineBreak, as the text view
+/// shows it (a lone CR or LF becomes CR LF; LF CR, being two breaks, becomes two).
+std::string normalizeLineBreaks(std::string_view text, std::string_view lineBreak = "\r\n");
+
 /// Reads tip file \a n and gives its lines.
 std::vector<std::string> loadTipLines(long long n);
+
+/// A regular file open for reading, closed when this goes away.
+class OpenFile {
+public:
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    OpenFile(OpenFile&& other) noexcept;
+    OpenFile& operator=(OpenFile&& other) = delete;
+    ~OpenFile();
+
+    /// The size the file had when it was opened.
+    std::uint64_t size() const { return m_size; }
+    /// Reads up to \a n bytes into \a p, stopping early only at the end of the file; Failure "Cannot
+    /// open file <path>" on a read error.
+    std::size_t read(char* p, std::size_t n);
+
+private:
+    friend class FileOpener;
+    OpenFile(std::intptr_t handle, std::uint64_t size, std::string_view path);
+
+    std::intptr_t m_handle;
+    std::uint64_t m_size;
+    std::string m_path; // as built, for the message
+};
+
+/// Opens files by the relative paths the program builds. Where a name does not exist exactly (a
+/// collection copied from Windows may say "dati/vnk7.VNK"), the entry matching it without regard to ASCII
+/// letter case is opened, the first in byte order when several match. Each folder is listed at most once
+/// in an opener's life, so one opener serves one load or one search and later edits are seen by the next.
+class FileOpener {
+public:
+    /// Opens the regular file at the relative \a path; Failure "Cannot open file <path>" otherwise.
+    OpenFile open(std::string_view path);
+
+private:
+    struct Folder {
+        bool exists = false;
+        std::string path; // as found on disk, ending in a separator unless it is the working directory
+        std::unordered_map<std::string, std::string> byFoldedName; // first name in byte order for each
+    };
+    const Folder& folder(const std::string& builtPath);
+
+    std::unordered_map<std::string, Folder> m_folders; // by the folder's path as built
+};
 
 } // namespace tips

@@ -1,1 +1,66 @@
 #pragma once
+
+#include "tips/failure.h"
+#include "tips/files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+
+/// A fresh, empty working directory for the lifetime of the object; the previous one is restored after.
+class ScratchDir {
+public:
+    ScratchDir()
+        : m_previous(std::filesystem::current_path()) {
+        std::random_device random;
+        m_path = std::filesystem::temp_directory_path() /
+                 ("varnok-tips-" + std::to_string(random()) + "-" + std::to_string(random()));
+        std::filesystem::create_directory(m_path);
+        std::filesystem::current_path(m_path);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    ~ScratchDir() {
+        std::error_code ignored;
+        std::filesystem::current_path(m_previous, ignored);
+        std::filesystem::remove_all(m_path, ignored);
+    }
+
+    const std::filesystem::path& path() const { return m_path; }
+
+    /// Writes \a bytes to the relative \a path, creating its folders.
+    static void write(const std::filesystem::path& path, std::string_view bytes) {
+        if (path.has_parent_path())
+            std::filesystem::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), std::streamsize(bytes.size()));
+        ASSERT_TRUE(out.good()) << path;
+    }
+
+    /// Writes the text of tip \a n where the program looks for it.
+    static void writeTip(long long n, std::string_view bytes) { write(tips::tipPath(n), bytes); }
+
+private:
+    std::filesystem::path m_previous;
+    std::filesystem::path m_path;
+};
+
+/// A test fixture (of any GoogleTest base) that runs each test in its own ScratchDir.
+template <class Base = ::testing::Test> class InScratchDir : public Base {
+protected:
+    ScratchDir scratch;
+};
+
+/// The message of the Failure that \a step throws, or "(no failure)".
+template <class Step> std::string failureOf(Step&& step) {
+    try {
+        std::forward<Step>(step)();
+    } catch (const tips::Failure& failure) {
+        return failure.what();
+    }
+    return "(no failure)";
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+// Byte scanning shared by the catalogue, the encodings and the search. Eight bytes are tested at a time
+// in a 64-bit word: the catalogue and the tip bodies are scanned whole, so these loops are the hot ones.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace tips {
+
+namespace word {
+inline constexpr std::uint64_t ones = 0x0101010101010101ull;
+inline constexpr std::uint64_t highBits = 0x80 * ones;
+
+inline std::uint64_t load(const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+inline void store(char* p, std::uint64_t w) {
+    std::memcpy(p, &w, sizeof w);
+}
+
+/// Non-zero when some byte of \a w is below \a n (n at most 128); the lowest flagged byte is exact.
+constexpr std::uint64_t hasByteBelow(std::uint64_t w, unsigned n) {
+    return (w - n * ones) & ~w & highBits;
+}
+} // namespace word
+
+/// Position of the first byte from \a pos on that is not ASCII, or the size of \a s.
+inline std::size_t skipAscii(std::string_view s, std::size_t pos) {
+    const char* p = s.data();
+    const std::size_t n = s.size();
+    while (pos + 8 <= n && (word::load(p + pos) & word::highBits) == 0)
+        pos += 8;
+    while (pos < n && static_cast<unsigned char>(p[pos]) < 0x80)
+        ++pos;
+    return pos;
+}
+
+/// Turns "A" to "Z" in the \a n bytes at \a p into small letters, leaving every other byte as it is.
+inline void foldInPlace(char* p, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const std::uint64_t w = word::load(p + i);
+        const std::uint64_t low7 = w & (0x7F * word::ones);
+        const std::uint64_t atLeastA = low7 + (0x80 - 'A') * word::ones;
+        const std::uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * word::ones;
+        const std::uint64_t capitals = atLeastA & ~aboveZ & ~w & word::highBits;
+        word::store(p + i, w | (capitals >> 2));
+    }
+    for (; i < n; ++i)
+        if (p[i] >= 'A' && p[i] <= 'Z')
+            p[i] = char(p[i] + ('a' - 'A'));
+}
+
+/// Position of the first CR, LF or NUL from \a pos on in the \a n bytes at \a p, or \a n.
+inline std::size_t findBreakOrNul(const char* p, std::size_t pos, std::size_t n) {
+    for (;;) {
+        while (pos + 8 <= n && word::hasByteBelow(word::load(p + pos), '\r' + 1) == 0)
+            pos += 8;
+        const std::size_t stop = pos + 8 <= n ? pos + 8 : n;
+        for (; pos < stop; ++pos)
+            if (p[pos] == '\n' || p[pos] == '\r' || p[pos] == '\0')
+                return pos;
+        if (pos == n)
+            return n;
+    }
+}
+
+/// First occurrence of \a needle (not empty) in \a haystack, or nullptr.
+inline const char* findBytes(std::string_view haystack, std::string_view needle) {
+#if defined(__GLIBC__)
+    return static_cast<const char*>(::memmem(haystack.data(), haystack.size(), needle.data(), needle.size()));
+#else
+    const std::size_t at = haystack.find(needle);
+    return at == std::string_view::npos ? nullptr : haystack.data() + at;
+#endif
+}
+
+/// Length of the text before the first NUL byte of \a s.
+inline std::size_t visibleLength(std::string_view s) {
+    const void* nul = s.empty() ? nullptr : std::memchr(s.data(), '\0', s.size());
+    return nul ? std::size_t(static_cast<const char*>(nul) - s.data()) : s.size();
+}
+
+} // namespace tips
