@@ -3,7 +3,7 @@
 //
 //   varnok-makecollection tips DIR COUNT     Lista.txt, Dati/VNK1.vnk ... and files.txt (the tip paths)
 //   varnok-makecollection titles DIR COUNT   Lista.txt only
-//   varnok-makecollection text DIR           Dati/VNK1.vnk of 50 KB and Dati/VNK2.vnk of 8 MiB
+//   varnok-makecollection text DIR           Dati/VNK1.vnk of 50 KB, VNK2.vnk of 8 MiB, VNK3.vnk short
 //   varnok-makecollection empty DIR          an empty Lista.txt and an empty Dati
 //
 // Each collection also gets counts.txt: how many tips (or titles) hold each needle. The same seed always
@@ -363,10 +363,11 @@ std::string textOfSize(Random& random, std::size_t size) {
 void makeText(const fs::path& dir) {
     fs::create_directories(dir / "Dati");
     Random random(50);
-    writeFile(dir / "Lista.txt", "01 - Tip di 50 KB\r\n02 - Tip di 8 MiB\r\n");
+    writeFile(dir / "Lista.txt", "01 - Tip di 50 KB\r\n02 - Tip di 8 MiB\r\n03 - Tip breve\r\n");
     writeFile(dir / "Dati/VNK1.vnk", textOfSize(random, 50 * 1024));
     writeFile(dir / "Dati/VNK2.vnk", textOfSize(random, 8 * 1024 * 1024));
-    writeCounts(dir, 2, 0, 0);
+    writeFile(dir / "Dati/VNK3.vnk", "Ciao.\r\n");
+    writeCounts(dir, 3, 0, 0);
 }
 
 void makeEmpty(const fs::path& dir) {

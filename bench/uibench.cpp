@@ -1,0 +1,410 @@
+// The windows' cases, on the offscreen platform: loading the catalogue into the list, the main window's
+// first paint, start-up, and loading tips into the text view; and, with --memory, one peak-memory figure.
+//
+//   varnok-bench-ui --root DIR --sample DIR [--quick] [--repetitions N] [--json-lines FILE]
+//   varnok-bench-ui --memory COLLECTION      prints the peak resident memory in KiB, the window shown
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "fonts.h"
+#include "harness.h"
+#include "memo.h"
+#include "plainwindow.h"
+#include "tiplist.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QWindow>
+
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+/// Turns the event loop until \a widget has had its first paint event handled.
+class PaintWatch final : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget)
+        : m_widget(widget) {
+        widget->installEventFilter(this);
+    }
+
+    void wait() {
+        QElapsedTimer patience;
+        patience.start();
+        while (!m_painted) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (patience.elapsed() > 60000)
+                throw std::runtime_error("the window was never painted");
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object == m_widget && event->type() == QEvent::Paint)
+            m_painted = true;
+        return false;
+    }
+
+private:
+    QWidget* m_widget = nullptr;
+    bool m_painted = false;
+};
+
+/// Times the window's own show event, from its arrival at the widget until the native window is shown:
+/// for the main window that is FormShow, the catalogue load, which the load case measures by itself.
+class ShowSpan final : public QObject {
+public:
+    explicit ShowSpan(QWidget* window)
+        : m_window(window) {
+        qApp->installEventFilter(this);
+    }
+    ~ShowSpan() override { qApp->removeEventFilter(this); }
+
+    Clock::duration duration() const {
+        if (m_start == Clock::time_point{} || m_end < m_start)
+            throw std::runtime_error("the window's show event was not seen");
+        return m_end - m_start;
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Show) {
+            if (object == m_window && m_start == Clock::time_point{})
+                m_start = Clock::now();
+            else if (object->isWindowType() && object == m_window->windowHandle() &&
+                     m_end == Clock::time_point{})
+                m_end = Clock::now();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_window = nullptr;
+    Clock::time_point m_start;
+    Clock::time_point m_end;
+};
+
+/// The five windows as start-up makes them, in its order; destroyed in the reverse order.
+class Windows final {
+public:
+    Windows() {
+        VNKForm = new TVNKForm;
+        AggiorForm = new TAggiorForm;
+        InfoForm = new TInfoForm;
+        ListaForm = new TListaForm;
+        TrovaForm = new TTrovaForm;
+    }
+    ~Windows() {
+        delete TrovaForm;
+        TrovaForm = nullptr;
+        delete ListaForm;
+        ListaForm = nullptr;
+        delete InfoForm;
+        InfoForm = nullptr;
+        delete AggiorForm;
+        AggiorForm = nullptr;
+        delete VNKForm;
+        VNKForm = nullptr;
+    }
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+};
+
+struct Options {
+    std::string root;
+    std::string sample;
+    std::string jsonLines;
+    bool quick = false;
+    int repetitions = 0;
+};
+
+std::string titlesDir(const Options& options, std::size_t titles) {
+    return options.root + "/titles-" + std::to_string(titles);
+}
+
+// Runs \a body and reports what it threw as the benchmark's error, so a failure never passes as a time.
+template <class F> void guarded(benchmark::State& state, F&& body) {
+    try {
+        body();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+void addManual(const std::string& name, bool repeated, std::function<void(benchmark::State&)> body) {
+    auto* b = benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) { body(state); });
+    if (repeated)
+        b->MinTime(0.1);
+    else
+        b->Iterations(1);
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
+void expectRows(const TipList* list, std::size_t rows) {
+    if (std::size_t(list->count()) != rows)
+        throw std::runtime_error("the list holds " + std::to_string(list->count()) + " rows, expected " +
+                                 std::to_string(rows));
+}
+
+std::string addCatalogueLoad(const Options& options, std::size_t titles) {
+    const std::string name = "catalogue/" + std::to_string(titles) + "/ours";
+    bench::addTimed(name, [dir = titlesDir(options, titles), titles](benchmark::State& state) {
+        guarded(state, [&] {
+            bench::enterDirectory(dir);
+            TipList list;
+            for (auto _ : state)
+                list.loadCatalogue();
+            expectRows(&list, titles);
+        });
+    });
+    return name;
+}
+
+std::string addLineCount(const Options& options, std::size_t titles) {
+    const std::string name = "catalogue/" + std::to_string(titles) + "/wc";
+    const std::string output = options.root + "/peer-output.txt";
+    bench::addTimed(name, [dir = titlesDir(options, titles), titles, output](benchmark::State& state) {
+        guarded(state, [&] {
+            bench::enterDirectory(dir);
+            for (auto _ : state)
+                bench::runShell("wc -l Lista.txt > " + output);
+            std::ifstream in(output);
+            std::size_t counted = 0;
+            in >> counted;
+            if (counted != titles)
+                throw std::runtime_error("wc -l counted " + std::to_string(counted));
+        });
+    });
+    return name;
+}
+
+// From showMaximized() to the end of the list's first paint, less the window's own show event.
+std::string addFirstPaint(const Options& options, std::size_t titles) {
+    const std::string name = "paint/" + std::to_string(titles) + "/ours";
+    addManual(name, false, [dir = titlesDir(options, titles), titles](benchmark::State& state) {
+        guarded(state, [&] {
+            bench::enterDirectory(dir);
+            for (auto _ : state) {
+                Windows windows;
+                ShowSpan span(VNKForm);
+                PaintWatch watch(VNKForm->ListBox1->viewport());
+                const auto start = Clock::now();
+                VNKForm->showMaximized();
+                watch.wait();
+                state.SetIterationTime(seconds(Clock::now() - start - span.duration()));
+                expectRows(VNKForm->ListBox1, titles);
+            }
+        });
+    });
+    return name;
+}
+
+std::string addPlainFirstPaint() {
+    const std::string name = "paint/plain";
+    addManual(name, false, [](benchmark::State& state) {
+        guarded(state, [&] {
+            for (auto _ : state) {
+                PlainWindow window;
+                ShowSpan span(&window);
+                PaintWatch watch(window.list->viewport());
+                const auto start = Clock::now();
+                window.showMaximized();
+                watch.wait();
+                state.SetIterationTime(seconds(Clock::now() - start - span.duration()));
+            }
+        });
+    });
+    return name;
+}
+
+// From after the application object exists: the five windows made, the main window shown with the
+// sample collection and painted.
+std::string addStartUp(const Options& options) {
+    const std::string name = "startup/ours";
+    addManual(name, false, [dir = options.sample](benchmark::State& state) {
+        guarded(state, [&] {
+            bench::enterDirectory(dir);
+            for (auto _ : state) {
+                std::unique_ptr<Windows> windows;
+                const auto start = Clock::now();
+                windows = std::make_unique<Windows>();
+                PaintWatch watch(VNKForm->ListBox1->viewport());
+                VNKForm->showMaximized();
+                watch.wait();
+                state.SetIterationTime(seconds(Clock::now() - start));
+                if (VNKForm->ListBox1->count() == 0)
+                    throw std::runtime_error("the sample collection did not load");
+            }
+        });
+    });
+    return name;
+}
+
+std::string addPlainStartUp() {
+    const std::string name = "startup/plain";
+    addManual(name, false, [](benchmark::State& state) {
+        guarded(state, [&] {
+            for (auto _ : state) {
+                std::unique_ptr<PlainWindow> window;
+                const auto start = Clock::now();
+                window = std::make_unique<PlainWindow>();
+                PaintWatch watch(window->list->viewport());
+                window->showMaximized();
+                watch.wait();
+                state.SetIterationTime(seconds(Clock::now() - start));
+            }
+        });
+    });
+    return name;
+}
+
+// The main window shown maximized on the text collection: row 0 is the 50 KB tip, row 1 the 8 MiB tip,
+// row 2 a short one that each run starts from, so that every timed load really replaces the text.
+std::unique_ptr<Windows> textWindows;
+
+void showRow(int row) {
+    PaintWatch watch(VNKForm->Memo1->viewport());
+    VNKForm->ListBox1->selectRow(row);
+    VNKForm->showCurrentTip();
+    watch.wait();
+}
+
+std::string addTipLoad(const Options& options, const std::string& tag, int row, bool repeated) {
+    const std::string name = "memo/" + tag;
+    addManual(name, repeated, [dir = options.root + "/text", row](benchmark::State& state) {
+        guarded(state, [&] {
+            bench::enterDirectory(dir);
+            if (!textWindows) {
+                textWindows = std::make_unique<Windows>();
+                PaintWatch watch(VNKForm->ListBox1->viewport());
+                VNKForm->showMaximized();
+                watch.wait();
+            }
+            const std::string path = "Dati/VNK" + std::to_string(row + 1) + ".vnk";
+            const auto size = std::size_t(std::ifstream(path, std::ios::binary | std::ios::ate).tellg());
+            for (auto _ : state) {
+                showRow(2);
+                const auto start = Clock::now();
+                showRow(row);
+                state.SetIterationTime(seconds(Clock::now() - start));
+            }
+            if (VNKForm->Memo1->bytes().size() != size)
+                throw std::runtime_error("the text view does not hold " + path);
+        });
+    });
+    return name;
+}
+
+void run(const Options& options) {
+    using bench::withThousands;
+    const std::size_t titles = options.quick ? 10000 : 1000000;
+    const int repetitions = options.repetitions > 0 ? options.repetitions : options.quick ? 3 : 11;
+    const std::string rows = withThousands(titles);
+
+    const std::string load = addCatalogueLoad(options, titles);
+    const std::string lineCount = addLineCount(options, titles);
+    const std::string paint = addFirstPaint(options, titles);
+    const std::string plainPaint = addPlainFirstPaint();
+    const std::string startUp = addStartUp(options);
+    const std::string plainStartUp = addPlainStartUp();
+    const std::string small = addTipLoad(options, "50KB", 0, true);
+    std::vector<bench::Case> cases = {
+        {"load the " + rows + "-title catalogue into the list's model", load, "wc -l", lineCount, 4},
+        {"first paint of the main window with " + rows + " rows loaded (offscreen)", paint, "plain window",
+         plainPaint, 1.5},
+        {"start-up: five windows made, main window shown with the sample collection, first paint", startUp,
+         "plain window", plainStartUp, 1.3},
+        {"load a 50 KB tip into the text view", small, "", "", 5},
+    };
+    std::vector<std::string> names = {load, lineCount, paint, plainPaint, startUp, plainStartUp, small};
+    if (!options.quick) {
+        const std::string big = addTipLoad(options, "8MiB", 1, false);
+        cases.push_back({"load an 8 MiB tip (the capacity) into the text view", big, "", "", 500});
+        names.push_back(big);
+    }
+    const auto times = bench::runAlternating(names, repetitions);
+    textWindows.reset();
+    bench::report(cases, times, options.jsonLines);
+}
+
+Options parse(int argc, char* argv[]) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--quick")
+            options.quick = true;
+        else if (arg == "--root" && i + 1 < argc)
+            options.root = argv[++i];
+        else if (arg == "--sample" && i + 1 < argc)
+            options.sample = argv[++i];
+        else if (arg == "--json-lines" && i + 1 < argc)
+            options.jsonLines = argv[++i];
+        else if (arg == "--repetitions" && i + 1 < argc)
+            options.repetitions = std::atoi(argv[++i]);
+        else
+            throw std::runtime_error("unknown argument " + std::string(arg));
+    }
+    if (options.root.empty() || options.sample.empty())
+        throw std::runtime_error("usage: varnok-bench-ui --root DIR --sample DIR [--quick] [--repetitions N] "
+                                 "[--json-lines FILE] | --memory COLLECTION");
+    return options;
+}
+
+// VmHWM, the peak resident set, in KiB.
+long peakResidentKib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    }
+    throw std::runtime_error("no VmHWM in /proc/self/status");
+}
+
+// The program as it starts in \a collection: five windows, the main window shown and painted.
+void measureMemory(const std::string& collection) {
+    bench::enterDirectory(collection);
+    Windows windows;
+    PaintWatch watch(VNKForm->ListBox1->viewport());
+    VNKForm->showMaximized();
+    watch.wait();
+    std::cout << peakResidentKib() << std::endl;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool memory = argc == 3 && std::string_view(argv[1]) == "--memory";
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    QApplication::setApplicationName(QStringLiteral("Varnok"));
+    look::installFontSubstitutions();
+    try {
+        if (memory) {
+            measureMemory(argv[2]);
+        } else {
+            int benchmarkArgc = 1;
+            benchmark::Initialize(&benchmarkArgc, argv);
+            run(parse(argc, argv));
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "varnok-bench-ui: " << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
