@@ -1,8 +1,452 @@
-#include <QTest>
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "dispatch.h"
+#include "fonts.h"
 
-class Placeholder : public QObject {
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QUrl>
+#include <QWindow>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Two monitors side by side, the primary on the left, so that the desktop and the primary screen differ.
+constexpr QSize primarySize(1280, 800);
+constexpr QSize desktopSize(1280 + 1024, 800);
+
+class PanelsTest final : public QObject {
     Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensAndClosesLikeABox_data() { addPanels(); }
+    void opensAndClosesLikeABox();
+    void bannerBlinksAndKeepsItsColour_data() { addPanels(); }
+    void bannerBlinksAndKeepsItsColour();
+    void placedOnceWithoutFrame_data();
+    void placedOnceWithoutFrame();
+
+    void copyPutsOneLineOnTheClipboard();
+    void accessKeysWhileAButtonHasTheFocus_data();
+    void accessKeysWhileAButtonHasTheFocus();
+    void linksOpenTheMailProgramAndTheBrowser_data();
+    void linksOpenTheMailProgramAndTheBrowser();
+    void disclaimerStartsAtItsTopAtEveryOpening();
+
+    void firstTipsLine_data();
+    void firstTipsLine();
+    void firstTipsListIsFixedAndReadOnly();
+
+private:
+    static void addPanels();
+    void showPanel(InfoPanel* panel);
+
+    int m_beeps = 0;
+    std::vector<QUrl> m_opened;
+    std::vector<std::string> m_failures;
 };
 
-QTEST_MAIN(Placeholder)
+void PanelsTest::init() {
+    m_beeps = 0;
+    m_opened.clear();
+    m_failures.clear();
+    desktop::setBeep([this] { ++m_beeps; });
+    desktop::setUrlOpener([this](const QUrl& url) { m_opened.push_back(url); });
+    ui::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
+}
+
+void PanelsTest::cleanup() {
+    for (InfoPanel* panel : {static_cast<InfoPanel*>(AggiorForm), static_cast<InfoPanel*>(InfoForm),
+                             static_cast<InfoPanel*>(ListaForm)}) {
+        panel->close();
+        panel->Timer1->setInterval(1500);
+        panel::setFontColor(panel->banner(), look::white);
+    }
+    QVERIFY(m_failures.empty());
+}
+
+void PanelsTest::addPanels() {
+    QTest::addColumn<InfoPanel*>("panel");
+    QTest::addRow("updates") << static_cast<InfoPanel*>(AggiorForm);
+    QTest::addRow("author") << static_cast<InfoPanel*>(InfoForm);
+    QTest::addRow("first-release tips") << static_cast<InfoPanel*>(ListaForm);
+}
+
+void PanelsTest::showPanel(InfoPanel* panel) {
+    panel->show();
+    QVERIFY(QTest::qWaitForWindowActive(panel));
+}
+
+void PanelsTest::opensAndClosesLikeABox() {
+    QFETCH(InfoPanel*, panel);
+
+    showPanel(panel);
+    QCOMPARE(m_beeps, 1);
+    QVERIFY(!VNKForm->isEnabled());
+    QVERIFY(panel->isEnabled());
+    QCOMPARE(panel->windowHandle()->transientParent(), VNKForm->windowHandle());
+    QVERIFY(panel->Timer1->isActive());
+    QCOMPARE(panel->Timer1->interval(), 1500);
+    QCOMPARE(QApplication::focusWidget(), panel->BitBtn1);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(panel->isVisible());
+    QVERIFY(!VNKForm->isEnabled());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(VNKForm->isEnabled());
+    QVERIFY(!panel->Timer1->isActive());
+
+    // Every opening beeps and takes the main window again; Space presses OK as well, and any other close
+    // request gives the main window back as OK does.
+    showPanel(panel);
+    QCOMPARE(m_beeps, 2);
+    QCOMPARE(QApplication::focusWidget(), panel->BitBtn1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(!panel->isVisible());
+    QVERIFY(VNKForm->isEnabled());
+
+    showPanel(panel);
+    QCOMPARE(m_beeps, 3);
+    QVERIFY(!VNKForm->isEnabled());
+    panel->close();
+    QVERIFY(VNKForm->isEnabled());
+    QVERIFY(!panel->Timer1->isActive());
+}
+
+void PanelsTest::bannerBlinksAndKeepsItsColour() {
+    QFETCH(InfoPanel*, panel);
+    QLabel* banner = panel->banner();
+    QCOMPARE(banner->text(), QStringLiteral("VNK ~ Varnok"));
+    QCOMPARE(panel::fontColor(banner), look::white);
+
+    showPanel(panel);
+    panel->Timer1Timer();
+    QCOMPARE(panel::fontColor(banner), look::black);
+    panel->Timer1Timer();
+    QCOMPARE(panel::fontColor(banner), look::white);
+
+    // The ticks reach the banner.
+    panel->Timer1->setInterval(1);
+    QTRY_COMPARE(panel::fontColor(banner), look::black);
+    panel->close();
+    QVERIFY(!panel->Timer1->isActive());
+    QCOMPARE(panel::fontColor(banner), look::black);
+
+    // The next opening starts with the colour the banner had.
+    panel->Timer1->setInterval(1500);
+    showPanel(panel);
+    QCOMPARE(panel::fontColor(banner), look::black);
+}
+
+void PanelsTest::placedOnceWithoutFrame_data() {
+    QTest::addColumn<InfoPanel*>("panel");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("area");
+    QTest::addRow("updates on the whole desktop")
+        << static_cast<InfoPanel*>(AggiorForm) << QSize(385, 433) << desktopSize;
+    QTest::addRow("author on the primary screen")
+        << static_cast<InfoPanel*>(InfoForm) << QSize(385, 353) << primarySize;
+    QTest::addRow("first-release tips on the primary screen")
+        << static_cast<InfoPanel*>(ListaForm) << QSize(569, 433) << primarySize;
+}
+
+void PanelsTest::placedOnceWithoutFrame() {
+    QFETCH(InfoPanel*, panel);
+    QFETCH(QSize, size);
+    QFETCH(QSize, area);
+    QVERIFY(panel->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(panel->size(), size);
+    QCOMPARE(panel->Panel1->geometry(), QRect(QPoint(0, 0), size));
+
+    showPanel(panel);
+    const QPoint centred((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
+    QCOMPARE(panel->frameGeometry().topLeft(), centred);
+    panel->close();
+    showPanel(panel);
+    QCOMPARE(panel->frameGeometry().topLeft(), centred);
+}
+
+void PanelsTest::copyPutsOneLineOnTheClipboard() {
+    showPanel(InfoForm);
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(InfoForm->BitBtn2, Qt::LeftButton);
+
+    const QByteArray gap(11, ' ');
+    const QByteArray expected = author::name().toUtf8() + gap + "E-Mail: " + author::email().toUtf8() + gap +
+                                "URL: " + author::url().toUtf8();
+    QCOMPARE(QGuiApplication::clipboard()->text().toUtf8(), expected);
+    QVERIFY(!InfoForm->Edit1->isVisible());
+    QVERIFY(InfoForm->isVisible());
+}
+
+void PanelsTest::accessKeysWhileAButtonHasTheFocus_data() {
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("copies");
+    QTest::addRow("C alone copies") << Qt::Key_C << Qt::KeyboardModifiers() << true;
+    QTest::addRow("Alt+C copies") << Qt::Key_C << Qt::KeyboardModifiers(Qt::AltModifier) << true;
+    QTest::addRow("O alone closes") << Qt::Key_O << Qt::KeyboardModifiers() << false;
+    QTest::addRow("Alt+O closes") << Qt::Key_O << Qt::KeyboardModifiers(Qt::AltModifier) << false;
+}
+
+void PanelsTest::accessKeysWhileAButtonHasTheFocus() {
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, copies);
+
+    showPanel(InfoForm);
+    QGuiApplication::clipboard()->clear();
+    // From either button.
+    for (QPushButton* focused : {InfoForm->BitBtn1, InfoForm->BitBtn2}) {
+        focused->setFocus();
+        QTest::keyClick(focused, key, modifiers);
+        if (copies) {
+            QTRY_COMPARE(QGuiApplication::clipboard()->text(), TInfoForm::copyText());
+            QGuiApplication::clipboard()->clear();
+        } else {
+            QTRY_VERIFY(!InfoForm->isVisible());
+            QVERIFY(VNKForm->isEnabled());
+            showPanel(InfoForm);
+        }
+        QVERIFY(InfoForm->isVisible());
+    }
+}
+
+void PanelsTest::linksOpenTheMailProgramAndTheBrowser_data() {
+    QTest::addColumn<QLabel*>("link");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("toolTip");
+    QTest::addRow("e-mail") << static_cast<QLabel*>(InfoForm->Label5) << author::email()
+                            << QStringLiteral("mailto:") + author::email()
+                            << QStringLiteral("Apri il programma di Posta\na questo indirizzo");
+    QTest::addRow("web") << static_cast<QLabel*>(InfoForm->Label6) << author::url() << author::url()
+                         << QStringLiteral("Apri il Browser\na questo indirizzo");
+}
+
+void PanelsTest::linksOpenTheMailProgramAndTheBrowser() {
+    QFETCH(QLabel*, link);
+    QFETCH(QString, shown);
+    QFETCH(QString, opened);
+    QFETCH(QString, toolTip);
+    QCOMPARE(link->text(), shown);
+    QCOMPARE(link->toolTip(), toolTip);
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+
+    showPanel(InfoForm);
+    QTest::mouseClick(link, Qt::LeftButton);
+    QCOMPARE(m_opened.size(), 1u);
+    QCOMPARE(m_opened.front().toString(), opened);
+    QVERIFY(InfoForm->isVisible());
+}
+
+void PanelsTest::disclaimerStartsAtItsTopAtEveryOpening() {
+    QScrollBar* bar = InfoForm->ScrollBox1->verticalScrollBar();
+    showPanel(InfoForm);
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());
+    InfoForm->close();
+    showPanel(InfoForm);
+    QCOMPARE(bar->value(), 0);
+}
+
+namespace {
+// The first tip of each source, whose credit the others of that source repeat.
+constexpr int firstOfSource[] = {0, 1, 11, 31, 36, 41};
+} // namespace
+
+void PanelsTest::firstTipsLine_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("tabs");
+    QTest::addColumn<int>("source");
+
+    struct Row {
+        const char* title;
+        int tabs;
+        int source;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"Trovare il numero ID ed il VolumeName del CD-ROM", 2, 1},
+        {"Stabilire se i tasti NumLock e CapsLock sono attivi", 2, 1},
+        {"Stabilire quanti giorni ha un determinato mese", 3, 1},
+        {"Creare una bitmap da un'icona", 4, 1},
+        {"Ridurre il flickering dei componenti quando si ridisegnano", 1, 1},
+        {"Dividere un file", 6, 1},
+        {"Catturare lo schermo in una form", 4, 1},
+        {"Eliminare la Taskbar ed il tasto Avvio", 0, 0},
+        {"Distruggere tutti i Task attivi", 4, 1},
+        {"Spostare un file con RenameFile", 4, 1},
+        {"Generare files vettoriali (EMF/WMF)", 4, 2},
+        {"Componenti trasparenti", 5, 2},
+        {"Creare componenti a runtime", 4, 2},
+        {"Rilevare la presenza di un componente a runtime", 2, 2},
+        {"Identificazione della piattaforma", 4, 2},
+        {"Cambiare il nome ad un DDE service", 3, 2},
+        {"Debugging per asserzioni", 5, 2},
+        {"Variabili di tipo identico non compatibili in assegnazione", 2, 2},
+        {"Assegnare valori a più componenti TEdit", 3, 2},
+        {"Testo 3D", 6, 1},
+        {"Salvare le proprietà di una form in un blob e ricaricarle", 2, 1},
+        {"Facile ricerca in un database", 4, 1},
+        {"Floting Tool-Bar", 6, 1},
+        {"Linee di diverso colore in DBControlGgid", 3, 1},
+        {"Progress Bar nella Status Bar", 4, 1},
+        {"Cambiare il cursore del mouse in un RichText Edit", 2, 1},
+        {"ComboBox in una StringGrid", 4, 1},
+        {"Avviare la propria applicazione all'avvio di Windows", 2, 1},
+        {"Scrivere in maiuscolo il primo carattere in un TEdit", 2, 1},
+        {"Bordo 3D per oggetti TLabel", 0, 0},
+        {"Disegnare curve in Korvel", 5, 3},
+        {"Apertura e chiusura del Lettore CD", 0, 0},
+        {"Controlare se il drive \"A:\" è pronto", 0, 0},
+        {"Visualizzare gli Hints nella Status Bar", 0, 0},
+        {"Impostare la Data e l'Ora di sistema", 0, 0},
+        {"Personalizzare il cursore del mouse", 4, 4},
+        {"Individuare la fine di una selezione in un TRichEdit", 0, 0},
+        {"Validazione nei componenti derivati da TCustomMaskEdit", 1, 2},
+        {"Richiesta di conferma alla chiusura del programma", 0, 0},
+        {"Stampare una bitmap", 0, 0},
+        {"Simulazione della tastiera", 5, 5},
+        {"Finestra full-screen", 0, 0},
+        {"Lanciare il dialogo \"Trova file o cartelle...\"", 0, 0},
+        {"Gestire il Registry di Windows", 0, 0},
+        {"Lista dei fonts in TComboBox", 0, 0},
+        {"Creazione del collegamento ad un file (short-cut)", 0, 0},
+        {"Leggere/scrivere i valori di una TStringGrid da/su un file", 2, 4},
+        {"Disabilitare i tasti Alt+Tab e Ctrl+Esc", 0, 0},
+        {"Rilevare il controno di un'immagine (edge detection)", 0, 0},
+        {"Convertire un intero in binario", 0, 0},
+    };
+    // clang-format on
+    int number = 0;
+    for (const Row& row : rows) {
+        ++number;
+        QTest::addRow("tip %02d", number) << number << QString::fromUtf8(row.title) << row.tabs << row.source;
+    }
+}
+
+namespace {
+QString memoLine(int number) {
+    return ListaForm->Memo1->document()->findBlockByNumber(number - 1).text();
+}
+
+// The credit after "Tratto da: ", or an empty string for a line without one.
+QString creditOf(const QString& line) {
+    const qsizetype at = line.indexOf(QStringLiteral("Tratto da: "));
+    return at < 0 ? QString() : line.mid(at + 11);
+}
+} // namespace
+
+void PanelsTest::firstTipsLine() {
+    QFETCH(int, number);
+    QFETCH(QString, title);
+    QFETCH(int, tabs);
+    QFETCH(int, source);
+
+    const QString line = memoLine(number);
+    const QString head = QStringLiteral("%1 - ").arg(number, 2, 10, QLatin1Char('0')) + title;
+    QVERIFY2(line.startsWith(head), qPrintable(line));
+    const QString rest = line.mid(head.size());
+    if (source == 0) {
+        QCOMPARE(rest, QString());
+        return;
+    }
+    QCOMPARE(rest.left(tabs + 11), QString(tabs, QLatin1Char('\t')) + QStringLiteral("Tratto da: "));
+    const QString credit = rest.mid(tabs + 11);
+    // A name, a space and an address of ours in angle brackets.
+    static const QRegularExpression form(
+        QStringLiteral("^[^\\t<>]*[^\\s<>] <([^<>\\s]*@)?[^<>\\s]*example\\.(org|com)[^<>\\s]*>$"));
+    QVERIFY2(form.match(credit).hasMatch(), qPrintable(credit));
+    QCOMPARE(credit, creditOf(memoLine(firstOfSource[source])));
+}
+
+void PanelsTest::firstTipsListIsFixedAndReadOnly() {
+    QPlainTextEdit* memo = ListaForm->Memo1;
+    QCOMPARE(memo->document()->blockCount(), 50);
+    // Five sources, five different credits.
+    QStringList credits;
+    for (int source = 1; source <= 5; ++source)
+        credits << creditOf(memoLine(firstOfSource[source]));
+    credits.removeDuplicates();
+    QCOMPARE(credits.size(), 5);
+
+    showPanel(ListaForm);
+    const QString before = memo->toPlainText();
+    memo->setFocus();
+    QTest::keyClicks(memo, QStringLiteral("x"));
+    QTest::keyClick(memo, Qt::Key_Delete);
+    QCOMPARE(memo->toPlainText(), before);
+    QVERIFY(memo->isReadOnly());
+    QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
+}
+
+namespace {
+// The offscreen platform with two monitors side by side.
+std::unique_ptr<QTemporaryDir> useTwoScreens() {
+    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
+        return nullptr;
+    auto dir = std::make_unique<QTemporaryDir>();
+    QFile config(dir->filePath(QStringLiteral("screens.json")));
+    if (!config.open(QIODevice::WriteOnly))
+        return nullptr;
+    config.write(R"({"windowFrameMargins": false, "screens": [
+        {"name": "primary", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96, "dpr": 1},
+        {"name": "second", "x": 1280, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "dpr": 1}]})");
+    config.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+    return dir;
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    const auto screens = useTwoScreens();
+    QApplication app(argc, argv);
+    // The main window loads the catalogue of the working directory when it is shown.
+    QTemporaryDir work;
+    QFile(work.filePath(QStringLiteral("Lista.txt"))).open(QIODevice::WriteOnly);
+    QDir::setCurrent(work.path());
+
+    look::installFontSubstitutions();
+    VNKForm = new TVNKForm;
+    AggiorForm = new TAggiorForm;
+    InfoForm = new TInfoForm;
+    ListaForm = new TListaForm;
+    TrovaForm = new TTrovaForm;
+    VNKForm->show();
+    if (!QTest::qWaitForWindowExposed(VNKForm))
+        return 1;
+
+    PanelsTest test;
+    const int result = QTest::qExec(&test, argc, argv);
+    delete TrovaForm;
+    delete ListaForm;
+    delete InfoForm;
+    delete AggiorForm;
+    delete VNKForm;
+    return result;
+}
+
 #include "panels-test.moc"
