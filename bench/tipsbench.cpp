@@ -11,6 +11,7 @@
 #include "tips/search.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -173,6 +174,8 @@ Options parse(int argc, char* argv[]) {
         else
             throw std::runtime_error("unknown argument " + std::string(arg));
     }
+    if (!options.root.empty())
+        options.root = std::filesystem::absolute(options.root).string();
     if (options.root.empty())
         throw std::runtime_error("usage: varnok-bench-tips --root DIR [--quick] [--repetitions N] "
                                  "[--json-lines FILE]");

@@ -9,7 +9,7 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
-#include "fonts.h"
+#include "application.h"
 #include "harness.h"
 #include "memo.h"
 #include "plainwindow.h"
@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -192,7 +193,8 @@ std::string addLineCount(const Options& options, std::size_t titles) {
     return name;
 }
 
-// From showMaximized() to the end of the list's first paint, less the window's own show event.
+// From showing the main window as start-up does to the end of the list's first paint, less the window's own
+// show event.
 std::string addFirstPaint(const Options& options, std::size_t titles) {
     const std::string name = "paint/" + std::to_string(titles) + "/ours";
     addManual(name, false, [dir = titlesDir(options, titles), titles](benchmark::State& state) {
@@ -203,7 +205,7 @@ std::string addFirstPaint(const Options& options, std::size_t titles) {
                 ShowSpan span(VNKForm);
                 PaintWatch watch(VNKForm->ListBox1->viewport());
                 const auto start = Clock::now();
-                VNKForm->showMaximized();
+                ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
                 watch.wait();
                 state.SetIterationTime(seconds(Clock::now() - start - span.duration()));
                 expectRows(VNKForm->ListBox1, titles);
@@ -243,7 +245,7 @@ std::string addStartUp(const Options& options) {
                 const auto start = Clock::now();
                 windows = std::make_unique<Windows>();
                 PaintWatch watch(VNKForm->ListBox1->viewport());
-                VNKForm->showMaximized();
+                ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
                 watch.wait();
                 state.SetIterationTime(seconds(Clock::now() - start));
                 if (VNKForm->ListBox1->count() == 0)
@@ -274,8 +276,6 @@ std::string addPlainStartUp() {
 
 // The main window shown maximized on the text collection: row 0 is the 50 KB tip, row 1 the 8 MiB tip,
 // row 2 a short one that each run starts from, so that every timed load really replaces the text.
-std::unique_ptr<Windows> textWindows;
-
 void showRow(int row) {
     PaintWatch watch(VNKForm->Memo1->viewport());
     VNKForm->ListBox1->selectRow(row);
@@ -288,12 +288,10 @@ std::string addTipLoad(const Options& options, const std::string& tag, int row, 
     addManual(name, repeated, [dir = options.root + "/text", row](benchmark::State& state) {
         guarded(state, [&] {
             bench::enterDirectory(dir);
-            if (!textWindows) {
-                textWindows = std::make_unique<Windows>();
-                PaintWatch watch(VNKForm->ListBox1->viewport());
-                VNKForm->showMaximized();
-                watch.wait();
-            }
+            Windows windows;
+            PaintWatch painted(VNKForm->ListBox1->viewport());
+            ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+            painted.wait();
             const std::string path = "Dati/VNK" + std::to_string(row + 1) + ".vnk";
             const auto size = std::size_t(std::ifstream(path, std::ios::binary | std::ios::ate).tellg());
             for (auto _ : state) {
@@ -337,7 +335,6 @@ void run(const Options& options) {
         names.push_back(big);
     }
     const auto times = bench::runAlternating(names, repetitions);
-    textWindows.reset();
     bench::report(cases, times, options.jsonLines);
 }
 
@@ -358,6 +355,10 @@ Options parse(int argc, char* argv[]) {
         else
             throw std::runtime_error("unknown argument " + std::string(arg));
     }
+    if (!options.root.empty())
+        options.root = std::filesystem::absolute(options.root).string();
+    if (!options.sample.empty())
+        options.sample = std::filesystem::absolute(options.sample).string();
     if (options.root.empty() || options.sample.empty())
         throw std::runtime_error("usage: varnok-bench-ui --root DIR --sample DIR [--quick] [--repetitions N] "
                                  "[--json-lines FILE] | --memory COLLECTION");
@@ -379,9 +380,16 @@ void measureMemory(const std::string& collection) {
     bench::enterDirectory(collection);
     Windows windows;
     PaintWatch watch(VNKForm->ListBox1->viewport());
-    VNKForm->showMaximized();
+    ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
     watch.wait();
     std::cout << peakResidentKib() << std::endl;
+}
+
+// The offscreen platform says at every window that it has no size hints to pass on: noise here.
+void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtWarningMsg && message.contains(QLatin1String("propagateSizeHints")))
+        return;
+    std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << std::endl;
 }
 
 } // namespace
@@ -390,10 +398,10 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool memory = argc == 3 && std::string_view(argv[1]) == "--memory";
+    qInstallMessageHandler(quietOffscreenNotes);
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    QApplication::setApplicationName(QStringLiteral("Varnok"));
-    look::installFontSubstitutions();
+    ui::setUpApplication(application);
     try {
         if (memory) {
             measureMemory(argv[2]);
