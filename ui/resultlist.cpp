@@ -4,7 +4,6 @@
 #include "tips/search.h"
 
 #include <QAbstractListModel>
-#include <QMouseEvent>
 
 #include <new>
 #include <vector>
@@ -61,10 +60,12 @@ public:
         endInsertRows();
     }
 
-    int m_capacity = std::numeric_limits<int>::max();
+    int capacity() const { return m_capacity; }
+    void setCapacity(int rows) { m_capacity = rows; }
 
 private:
     std::vector<int> m_tips;
+    int m_capacity = std::numeric_limits<int>::max();
 };
 
 ResultList::ResultList(QWidget* parent)
@@ -111,11 +112,11 @@ QString ResultList::rowText(int row) const {
 }
 
 void ResultList::setCapacity(int rows) {
-    m_model->m_capacity = rows;
+    m_model->setCapacity(rows);
 }
 
 int ResultList::capacity() const {
-    return m_model->m_capacity;
+    return m_model->capacity();
 }
 
 void ResultList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
@@ -125,12 +126,11 @@ void ResultList::selectionChanged(const QItemSelection& selected, const QItemSel
         emit userSelected();
 }
 
-void ResultList::mousePressEvent(QMouseEvent* event) {
-    // A click on the row that is already selected chooses it again, as a list box reports every click.
-    const QModelIndex hit = indexAt(event->position().toPoint());
-    const bool again =
-        event->button() == Qt::LeftButton && hit.isValid() && selectionModel()->isSelected(hit);
-    QListView::mousePressEvent(event);
-    if (again)
-        emit userSelected();
+QItemSelectionModel::SelectionFlags ResultList::selectionCommand(const QModelIndex& index,
+                                                                 const QEvent* event) const {
+    // A click with Ctrl held would take the selection off the row; in a list box a click always selects.
+    QItemSelectionModel::SelectionFlags flags = QListView::selectionCommand(index, event);
+    if (flags & QItemSelectionModel::Deselect)
+        flags = QItemSelectionModel::ClearAndSelect;
+    return flags;
 }

@@ -33,12 +33,13 @@ public:
     int capacity() const;
 
 signals:
-    /// The user selected a row by mouse or keyboard (clicking the selected row again counts too).
+    /// The user selected a row by mouse or keyboard.
     void userSelected();
 
 protected:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
-    void mousePressEvent(QMouseEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private:
     ResultModel* m_model = nullptr;

@@ -1,8 +1,416 @@
+#include "Unit1.h"
+#include "Unit5.h"
+#include "bevelpanel.h"
+#include "dispatch.h"
+#include "fonts.h"
+#include "memo.h"
+#include "resultlist.h"
+#include "tiplist.h"
+#include "tips/failure.h"
+#include "tips/files.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
-class Placeholder : public QObject {
-    Q_OBJECT
+#include <limits>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Only titles 6 and 10 hold the word "stringhe", in two mixes of capitals; only the texts of tips 3 and 12
+// hold "puntatore".
+const QStringList titles = {
+    QStringLiteral("01 - Come iniziare"),    QStringLiteral("02 - Variabili e tipi"),
+    QStringLiteral("03 - I puntatori"),      QStringLiteral("04 - Cicli for"),
+    QStringLiteral("05 - Funzioni"),         QStringLiteral("06 - Le stringhe in C"),
+    QStringLiteral("07 - File di testo"),    QStringLiteral("08 - Strutture"),
+    QStringLiteral("09 - Memoria dinamica"), QStringLiteral("10 - Confrontare StRinghe"),
+    QStringLiteral("11 - Ordinamento"),      QStringLiteral("12 - Liste"),
 };
 
-QTEST_MAIN(Placeholder)
+std::string tipText(int n) {
+    std::string text = "Tip numero " + std::to_string(n) + "\r\nTesto del tip.\r\n";
+    if (n == 3 || n == 12)
+        text += "Come usare un Puntatore.\r\n";
+    return text;
+}
+
+void writeFile(const QString& path, const std::string& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), qint64(bytes.size()));
+}
+
+void writeCatalogue(int rows) {
+    std::string lines;
+    for (int row = 0; row < rows; ++row)
+        lines += titles[row].toStdString() + "\r\n";
+    writeFile(QStringLiteral("Lista.txt"), lines);
+}
+
+QStringList entries() {
+    QStringList rows;
+    for (int row = 0; row < TrovaForm->FindBox->count(); ++row)
+        rows << TrovaForm->FindBox->rowText(row);
+    return rows;
+}
+
+/// Whether any of \a widget lies inside the dialog's client area, and whether all of it does.
+QRect inDialog(const QWidget* widget) {
+    return {widget->mapTo(TrovaForm, QPoint(0, 0)), widget->size()};
+}
+bool partlyShown(const QWidget* widget) {
+    return TrovaForm->rect().intersects(inDialog(widget));
+}
+bool whollyShown(const QWidget* widget) {
+    return TrovaForm->rect().contains(inDialog(widget));
+}
+
+void chooseEntry(int row) {
+    ResultList* list = TrovaForm->FindBox;
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+QWidget* component(const QString& name) {
+    const std::map<QString, QWidget*> components = {
+        {QStringLiteral("Edit1"), TrovaForm->Edit1},
+        {QStringLiteral("RadioButton1"), TrovaForm->RadioButton1},
+        {QStringLiteral("BitBtn1"), TrovaForm->BitBtn1},
+        {QStringLiteral("BitBtn2"), TrovaForm->BitBtn2},
+    };
+    return components.at(name);
+}
+
+void search(const QString& text, bool bodies = false) {
+    TrovaForm->Edit1->setText(text);
+    (bodies ? TrovaForm->RadioButton2 : TrovaForm->RadioButton1)->setChecked(true);
+    TrovaForm->BitBtn1->click();
+}
+
+} // namespace
+
+class SearchDialogTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void opensCollapsedAndWidensAfterAnySearch();
+    void searchListsMatchesInTipOrderWithTheirCount_data();
+    void searchListsMatchesInTipOrderWithTheirCount();
+    void enterInTheSearchFieldSearches();
+    void reopeningKeepsStringAndModeButEmptiesTheResults();
+    void choosingAnEntryShowsItsTipInTheMainWindow();
+    void failedSearchKeepsWhatItFound_data();
+    void failedSearchKeepsWhatItFound();
+    void choosingAnEntryAfterTheMainWindowChanged_data();
+    void choosingAnEntryAfterTheMainWindowChanged();
+    void keysInTheDialog_data();
+    void keysInTheDialog();
+    void searchFieldLeavesTheMainWindowsShortcutsAlone_data();
+    void searchFieldLeavesTheMainWindowsShortcutsAlone();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previousDir;
+    std::vector<std::string> m_failures;
+};
+
+void SearchDialogTest::initTestCase() {
+    ui::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
+    m_previousDir = QDir::currentPath();
+}
+
+void SearchDialogTest::init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    QVERIFY(QDir().mkdir(QStringLiteral("Dati")));
+    writeCatalogue(int(titles.size()));
+    for (int n = 1; n <= titles.size(); ++n)
+        writeFile(QString::fromStdString(tips::tipPath(n)), tipText(n));
+
+    if (!VNKForm->isVisible())
+        VNKForm->show();
+    VNKForm->ListBox1->loadCatalogue();
+    TrovaForm->show();
+    TrovaForm->raise();
+    TrovaForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(TrovaForm));
+    m_failures.clear();
+}
+
+void SearchDialogTest::cleanup() {
+    TrovaForm->hide();
+    VNKForm->setEnabled(true);
+    // The dialog is opened from the main window, as F2 does.
+    VNKForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(VNKForm));
+    TrovaForm->Edit1->clear();
+    TrovaForm->RadioButton1->setChecked(true);
+    TrovaForm->BitBtn2->setEnabled(true);
+    TrovaForm->FindBox->setCapacity(std::numeric_limits<int>::max());
+    QVERIFY(QDir::setCurrent(m_previousDir));
+    m_dir.reset();
+}
+
+void SearchDialogTest::opensCollapsedAndWidensAfterAnySearch() {
+    const QList<QWidget*> inputSide{TrovaForm->Edit1, TrovaForm->GroupBox1, TrovaForm->BitBtn1,
+                                    TrovaForm->BitBtn2};
+    const QList<QWidget*> resultsColumn{TrovaForm->Label2, TrovaForm->Edit2, TrovaForm->FindBox};
+    // Collapsed: the input side up to x = 305 shows, nothing of the results column.
+    for (const QWidget* input : inputSide)
+        QVERIFY(whollyShown(input));
+    for (const QWidget* result : resultsColumn)
+        QVERIFY(!partlyShown(result));
+
+    search(QStringLiteral("nessun tip parla di questo"));
+    for (const QWidget* widget : inputSide + resultsColumn)
+        QVERIFY(whollyShown(widget));
+    QCOMPARE(TrovaForm->Edit2->text(), QStringLiteral("0"));
+}
+
+void SearchDialogTest::searchListsMatchesInTipOrderWithTheirCount_data() {
+    QTest::addColumn<bool>("bodies");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("found");
+
+    const QStringList none;
+    QTest::addRow("title word in capitals")
+        << false << QStringLiteral("STRINGHE")
+        << QStringList{QStringLiteral("Tip #6"), QStringLiteral("Tip #10")};
+    QTest::addRow("title without a match") << false << QStringLiteral("Pascal") << none;
+    QTest::addRow("empty title search") << false << QString() << none;
+    QTest::addRow("text word in capitals")
+        << true << QStringLiteral("PUNTATORE")
+        << QStringList{QStringLiteral("Tip #3"), QStringLiteral("Tip #12")};
+    QTest::addRow("empty text search") << true << QString() << none;
+}
+
+void SearchDialogTest::searchListsMatchesInTipOrderWithTheirCount() {
+    QFETCH(bool, bodies);
+    QFETCH(QString, text);
+    QFETCH(QStringList, found);
+
+    VNKForm->ListBox1->selectRow(1);
+    search(text, bodies);
+
+    QCOMPARE(entries(), found);
+    QCOMPARE(TrovaForm->Edit2->text(), QString::number(found.size()));
+    QVERIFY(TrovaForm->BitBtn2->isEnabled());
+    QVERIFY(m_failures.empty());
+    // Searching leaves the main window's choice alone.
+    QCOMPARE(VNKForm->ListBox1->currentRow(), 1);
+}
+
+void SearchDialogTest::enterInTheSearchFieldSearches() {
+    QTest::keyClicks(TrovaForm->Edit1, QStringLiteral("stringhe"));
+    QTest::keyClick(TrovaForm->Edit1, Qt::Key_Return);
+    QCOMPARE(TrovaForm->Edit2->text(), QStringLiteral("2"));
+    QVERIFY(TrovaForm->Edit1->hasFocus());
+}
+
+void SearchDialogTest::reopeningKeepsStringAndModeButEmptiesTheResults() {
+    search(QStringLiteral("puntatore"), true);
+    QCOMPARE(TrovaForm->FindBox->count(), 2);
+    const int expanded = TrovaForm->width();
+    TrovaForm->BitBtn2->click();
+    QVERIFY(!TrovaForm->isVisible());
+
+    TrovaForm->show();
+    QCOMPARE(TrovaForm->Edit1->text(), QStringLiteral("puntatore"));
+    QVERIFY(TrovaForm->RadioButton2->isChecked());
+    QCOMPARE(TrovaForm->FindBox->count(), 0);
+    QCOMPARE(TrovaForm->Edit2->text(), QString());
+    QVERIFY(TrovaForm->width() < expanded);
+    QVERIFY(!partlyShown(TrovaForm->FindBox));
+}
+
+void SearchDialogTest::choosingAnEntryShowsItsTipInTheMainWindow() {
+    search(QStringLiteral("STRINGHE"));
+    chooseEntry(1);
+
+    QCOMPARE(VNKForm->ListBox1->currentRow(), 9);
+    QCOMPARE(VNKForm->ListBox1->selectedRow(), 9);
+    QCOMPARE(VNKForm->Panel1->caption(), titles[9]);
+    QCOMPARE(VNKForm->Memo1->toPlainText(), Memo::displayText(tipText(10)));
+    QTRY_COMPARE(QApplication::activeWindow(), VNKForm);
+    QVERIFY(TrovaForm->isVisible());
+    QVERIFY(m_failures.empty());
+}
+
+void SearchDialogTest::failedSearchKeepsWhatItFound_data() {
+    QTest::addColumn<bool>("searchedBefore");
+    QTest::addColumn<bool>("bodies");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("missingTip");
+    QTest::addColumn<int>("capacity");
+    QTest::addColumn<QStringList>("found");
+    QTest::addColumn<QString>("message");
+
+    const QString missing4 = QString::fromStdString(tips::messages::cannotOpenFile(tips::tipPath(4)));
+    const QString unableToInsert = QString::fromUtf8(tips::messages::unableToInsertLine);
+    const int unlimited = std::numeric_limits<int>::max();
+    // clang-format off
+    QTest::addRow("tip file missing, first search") << false << true << QStringLiteral("puntatore") << 4 << unlimited
+                                                    << QStringList{QStringLiteral("Tip #3")} << missing4;
+    QTest::addRow("tip file missing, after a search") << true << true << QStringLiteral("puntatore") << 4 << unlimited
+                                                      << QStringList{QStringLiteral("Tip #3")} << missing4;
+    QTest::addRow("result list full") << false << false << QStringLiteral("stringhe") << 0 << 1
+                                      << QStringList{QStringLiteral("Tip #6")} << unableToInsert;
+    // clang-format on
+}
+
+void SearchDialogTest::failedSearchKeepsWhatItFound() {
+    QFETCH(bool, searchedBefore);
+    QFETCH(bool, bodies);
+    QFETCH(QString, text);
+    QFETCH(int, missingTip);
+    QFETCH(int, capacity);
+    QFETCH(QStringList, found);
+    QFETCH(QString, message);
+
+    if (searchedBefore)
+        search(QStringLiteral("tip"), true);
+    const int width = TrovaForm->width();
+    if (missingTip > 0)
+        QVERIFY(QFile::remove(QString::fromStdString(tips::tipPath(missingTip))));
+    TrovaForm->FindBox->setCapacity(capacity);
+
+    search(text, bodies);
+
+    QCOMPARE(m_failures.size(), std::size_t(1));
+    QCOMPARE(QString::fromStdString(m_failures.front()), message);
+    QCOMPARE(entries(), found);
+    QCOMPARE(TrovaForm->Edit2->text(), QString());
+    QCOMPARE(TrovaForm->width(), width);
+    QVERIFY(!TrovaForm->BitBtn2->isEnabled());
+    // The close box still hides it.
+    TrovaForm->close();
+    QVERIFY(!TrovaForm->isVisible());
+}
+
+void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged_data() {
+    QTest::addColumn<int>("rowsAfter");
+    QTest::addColumn<bool>("disabled");
+    QTest::addColumn<int>("shownTip");
+    QTest::addColumn<QString>("message");
+
+    // Before choosing, the main window shows tip 2; the entry chosen is tip 10's.
+    QTest::addRow("tip no longer listed") << 7 << false << 3 << QString();
+    QTest::addRow("main list emptied") << 0 << false << 2 << QStringLiteral("List index out of bounds (-1)");
+    QTest::addRow("main window disabled")
+        << int(titles.size()) << true << 10 << QString::fromUtf8(tips::messages::cannotFocus);
+}
+
+void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged() {
+    QFETCH(int, rowsAfter);
+    QFETCH(bool, disabled);
+    QFETCH(int, shownTip);
+    QFETCH(QString, message);
+
+    VNKForm->ListBox1->selectRow(1);
+    VNKForm->showCurrentTip();
+    search(QStringLiteral("stringhe"));
+    if (rowsAfter != titles.size()) {
+        writeCatalogue(rowsAfter);
+        VNKForm->ListBox1->loadCatalogue();
+        VNKForm->ListBox1->selectRow(2);
+    }
+    VNKForm->setEnabled(!disabled);
+
+    chooseEntry(1);
+
+    QCOMPARE(VNKForm->Panel1->caption(), titles[shownTip - 1]);
+    QCOMPARE(VNKForm->Memo1->toPlainText(), Memo::displayText(tipText(shownTip)));
+    if (message.isEmpty()) {
+        QVERIFY(m_failures.empty());
+    } else {
+        QCOMPARE(m_failures.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(m_failures.front()), message);
+    }
+}
+
+void SearchDialogTest::keysInTheDialog_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("annullaEnabled");
+    QTest::addColumn<bool>("shownAfter");
+    QTest::addColumn<QString>("count");
+
+    const int none = Qt::NoModifier;
+    const int alt = Qt::AltModifier;
+    // clang-format off
+    QTest::addRow("Esc does nothing") << QStringLiteral("Edit1") << int(Qt::Key_Escape) << none << true << true << QString();
+    QTest::addRow("Alt+O searches") << QStringLiteral("Edit1") << int(Qt::Key_O) << alt << true << true << QStringLiteral("0");
+    QTest::addRow("O alone on a radio button searches") << QStringLiteral("RadioButton1") << int(Qt::Key_O) << none << true << true << QStringLiteral("0");
+    QTest::addRow("Alt+A closes") << QStringLiteral("Edit1") << int(Qt::Key_A) << alt << true << false << QString();
+    QTest::addRow("A alone on a button closes") << QStringLiteral("BitBtn1") << int(Qt::Key_A) << none << true << false << QString();
+    QTest::addRow("Alt+A with Annulla disabled") << QStringLiteral("Edit1") << int(Qt::Key_A) << alt << false << true << QString();
+    QTest::addRow("Enter on Annulla closes") << QStringLiteral("BitBtn2") << int(Qt::Key_Return) << none << true << false << QString();
+    // clang-format on
+}
+
+void SearchDialogTest::keysInTheDialog() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, annullaEnabled);
+    QFETCH(bool, shownAfter);
+    QFETCH(QString, count);
+
+    TrovaForm->Edit1->setText(QStringLiteral("xyz"));
+    TrovaForm->BitBtn2->setEnabled(annullaEnabled);
+    QWidget* target = component(focus);
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QTRY_COMPARE(TrovaForm->isVisible(), shownAfter);
+    QTRY_COMPARE(TrovaForm->Edit2->text(), count);
+    QCOMPARE(TrovaForm->Edit1->text(), QStringLiteral("xyz"));
+}
+
+void SearchDialogTest::searchFieldLeavesTheMainWindowsShortcutsAlone_data() {
+    QTest::addColumn<QKeySequence>("shortcut");
+    for (const char* keys : {"F1", "F2", "F3", "Ctrl+E", "Ctrl+A", "Ctrl+L", "Ctrl+I"})
+        QTest::addRow("%s", keys) << QKeySequence(QString::fromLatin1(keys));
+}
+
+void SearchDialogTest::searchFieldLeavesTheMainWindowsShortcutsAlone() {
+    QFETCH(QKeySequence, shortcut);
+
+    // A shortcut is tried only when the focus widget does not claim the key first.
+    const QKeyCombination keys = shortcut[0];
+    QKeyEvent override(QEvent::ShortcutOverride, keys.key(), keys.keyboardModifiers());
+    override.ignore();
+    QApplication::sendEvent(TrovaForm->Edit1, &override);
+    QVERIFY(!override.isAccepted());
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    look::installFontSubstitutions();
+    VNKForm = new TVNKForm;
+    TrovaForm = new TTrovaForm;
+    SearchDialogTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "searchdialog-test.moc"
