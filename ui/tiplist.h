@@ -4,6 +4,8 @@
 
 #include <QListView>
 
+#include <optional>
+
 class CatalogueModel;
 
 /// The catalogue list: a view over the catalogue's bytes, one uniform row per title, with a current row
@@ -13,6 +15,8 @@ class TipList final : public QListView {
     Q_DISABLE_COPY_MOVE(TipList)
 
 public:
+    static constexpr int rowHeight = 16;
+
     explicit TipList(QWidget* parent = nullptr);
     ~TipList() override;
 
@@ -28,6 +32,7 @@ public:
     /// Text of the current row, for display; Failure "List index out of bounds (-1)" when there is none.
     QString currentText() const;
     QString rowText(int row) const;
+    /// The selected row, or -1 when nothing is selected.
     int selectedRow() const;
     /// Selects \a row from code and makes it current, without userSelected(); nothing happens when the
     /// row is already current or does not exist.
@@ -36,4 +41,17 @@ public:
 signals:
     /// The user changed the selection by mouse or keyboard.
     void userSelected();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
+
+private:
+    void selectionChangedByAnyone();
+    static std::optional<CursorAction> navigation(int key);
+
+    CatalogueModel* m_model = nullptr;
+    // Set while code changes the rows or the selection, which the user did not ask for.
+    bool m_changingFromCode = false;
 };
