@@ -1,1 +1,65 @@
 #include "application.h"
+
+#include "Unit1.h"
+#include "fonts.h"
+
+#include <QApplication>
+#include <QIcon>
+
+#include <csignal>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace ui {
+
+void setUpApplication(QApplication& app) {
+    // The name only; a display name would be appended to every window title under X11.
+    QApplication::setApplicationName(applicationTitle);
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Varnok"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/varnok.png")));
+    look::installFontSubstitutions();
+    // Hiding the last panel or dialog must not end the program; closing the main window does, explicitly.
+    app.setQuitOnLastWindowClosed(false);
+}
+
+namespace {
+void endNow(int) {
+    _exit(0);
+}
+} // namespace
+
+void endAtOnceOnSessionEnd() {
+#ifndef Q_OS_WIN
+    // Nothing is ever written, so there is nothing to finish: the process just ends.
+    std::signal(SIGTERM, endNow);
+    std::signal(SIGHUP, endNow);
+#endif
+}
+
+ShowRequest startupShowRequest() {
+#ifdef Q_OS_WIN
+    STARTUPINFOW info{};
+    info.cb = sizeof info;
+    GetStartupInfoW(&info);
+    if ((info.dwFlags & STARTF_USESHOWWINDOW) && info.wShowWindow == SW_SHOWMINNOACTIVE)
+        return ShowRequest::Minimized;
+#endif
+    return ShowRequest::Normal;
+}
+
+void showMainWindow(TVNKForm& form, ShowRequest request) {
+    if (request == ShowRequest::Minimized)
+        form.showMinimized();
+    else
+        form.showMaximized();
+}
+
+void quit() {
+    QCoreApplication::exit(0);
+}
+
+} // namespace ui

@@ -1,20 +1,59 @@
 #include "errorbox.h"
 
+#include "application.h"
+#include "dispatch.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QPointer>
+
 ErrorBox::ErrorBox(const QString& text, QWidget* parent)
-    : QMessageBox(QMessageBox::Critical, QStringLiteral("Varnok"), text, QMessageBox::Ok, parent)
-{
+    : QMessageBox(QMessageBox::Critical, ui::applicationTitle, text, QMessageBox::Ok, parent) {
+    setTextFormat(Qt::PlainText);
+    setWindowModality(Qt::ApplicationModal);
 }
 
-void ErrorBox::show(std::string_view message)
-{
+void ErrorBox::show(std::string_view message) {
+    // The box only blocks input to the other windows and leaves their enabled state alone, so a window
+    // disabled before stays disabled after it; the active one has to be given back by hand.
+    const QPointer<QWidget> active = QApplication::activeWindow();
     ErrorBox box(textFor(message));
     box.exec();
+    if (active && active->isVisible())
+        active->activateWindow();
 }
 
-QString ErrorBox::textFor(std::string_view message)
-{
+QString ErrorBox::textFor(std::string_view message) {
     QString text = QString::fromUtf8(message.data(), qsizetype(message.size()));
+    // A message that ends in a letter or digit reads as a sentence and gets its full stop; one that ends
+    // in punctuation such as ")" is shown as it is.
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         text += QLatin1Char('.');
     return text;
+}
+
+QString ErrorBox::copyText() const {
+    const QString rule = QStringLiteral("---------------------------\n");
+    QString copy = rule + windowTitle() + QLatin1Char('\n') + rule + text() + QLatin1Char('\n') + rule;
+    for (const QAbstractButton* button : buttons()) {
+        QString caption = button->text();
+        // The access-key marker is not part of the caption as the user reads it.
+        caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        caption.remove(QLatin1Char('&'));
+        caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+        copy += caption + QStringLiteral("   ");
+    }
+    copy += QLatin1Char('\n') + rule;
+    return copy;
+}
+
+void ErrorBox::keyPressEvent(QKeyEvent* event) {
+    if (event == QKeySequence::Copy) {
+        ui::dispatch([this] { QGuiApplication::clipboard()->setText(copyText()); });
+        event->accept();
+        return;
+    }
+    QMessageBox::keyPressEvent(event);
 }

@@ -19,6 +19,9 @@ void installFontSubstitutions();
 /// \a family at a character (em) height of \a pixelHeight pixels at 96 dots per inch.
 QFont font(const QString& family, int pixelHeight, int style = Plain);
 
+/// The system's button-face colour, the background of the main window, its list and its text view.
+QColor buttonFace();
+
 // The standard named colours.
 inline const QColor black{0x00, 0x00, 0x00};
 inline const QColor white{0xFF, 0xFF, 0xFF};
