@@ -177,8 +177,10 @@ void InfoPanel::closeEvent(QCloseEvent* event) {
 }
 
 void InfoPanel::keyPressEvent(QKeyEvent* event) {
-    // Esc does nothing: QDialog would reject(), which hides the panel without FormClose.
-    if (event->key() == Qt::Key_Escape)
+    // Esc does nothing: QDialog would reject(), which hides the panel without FormClose. Enter reaches here
+    // only when no button has the focus (a focused button takes it itself), and then it presses nothing:
+    // QDialog would press the button it made the default on showing.
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         return;
     // While a button has the focus, the access-key letter alone presses its button, as with Alt.
     if (event->modifiers() == Qt::NoModifier && qobject_cast<QAbstractButton*>(focusWidget())) {

@@ -93,7 +93,8 @@ void PanelsTest::addPanels() {
 
 void PanelsTest::showPanel(InfoPanel* panel) {
     panel->show();
-    QVERIFY(QTest::qWaitForWindowActive(panel));
+    // Not qWaitForWindowActive: a transient window counts as active as soon as its parent is.
+    QTRY_COMPARE(QApplication::activeWindow(), panel);
 }
 
 void PanelsTest::opensAndClosesLikeABox() {
@@ -398,7 +399,10 @@ void PanelsTest::firstTipsListIsFixedAndReadOnly() {
     memo->setFocus();
     QTest::keyClicks(memo, QStringLiteral("x"));
     QTest::keyClick(memo, Qt::Key_Delete);
+    // Enter presses only a focused button: from the list it neither edits nor closes.
+    QTest::keyClick(memo, Qt::Key_Return);
     QCOMPARE(memo->toPlainText(), before);
+    QVERIFY(ListaForm->isVisible());
     QVERIFY(memo->isReadOnly());
     QCOMPARE(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
 }
