@@ -41,20 +41,29 @@ inline std::size_t skipAscii(std::string_view s, std::size_t pos) {
     return pos;
 }
 
-/// Turns "A" to "Z" in the \a n bytes at \a p into small letters, leaving every other byte as it is.
-inline void foldInPlace(char* p, std::size_t n) {
+namespace word {
+/// \a w with the bytes "A" to "Z" turned into small letters.
+inline std::uint64_t fold(std::uint64_t w) {
+    const std::uint64_t low7 = w & (0x7F * ones);
+    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * ones;
+    const std::uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * ones;
+    return w | ((atLeastA & ~aboveZ & ~w & highBits) >> 2);
+}
+} // namespace word
+
+/// Copies the \a n bytes at \a from to \a to with "A" to "Z" turned into small letters (the two may be
+/// the same), leaving every other byte as it is.
+inline void foldCopy(char* to, const char* from, std::size_t n) {
     std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const std::uint64_t w = word::load(p + i);
-        const std::uint64_t low7 = w & (0x7F * word::ones);
-        const std::uint64_t atLeastA = low7 + (0x80 - 'A') * word::ones;
-        const std::uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * word::ones;
-        const std::uint64_t capitals = atLeastA & ~aboveZ & ~w & word::highBits;
-        word::store(p + i, w | (capitals >> 2));
-    }
+    for (; i + 8 <= n; i += 8)
+        word::store(to + i, word::fold(word::load(from + i)));
     for (; i < n; ++i)
-        if (p[i] >= 'A' && p[i] <= 'Z')
-            p[i] = char(p[i] + ('a' - 'A'));
+        to[i] = from[i] >= 'A' && from[i] <= 'Z' ? char(from[i] + ('a' - 'A')) : from[i];
+}
+
+/// Turns "A" to "Z" in the \a n bytes at \a p into small letters.
+inline void foldInPlace(char* p, std::size_t n) {
+    foldCopy(p, p, n);
 }
 
 /// Position of the first CR, LF or NUL from \a pos on in the \a n bytes at \a p, or \a n.

@@ -127,48 +127,53 @@ std::size_t OpenFile::read(char* p, std::size_t n) {
 }
 
 OpenFile FileOpener::open(std::string_view path) {
-    const std::string built(path);
     std::uint64_t size = 0;
     bool missing = false;
+    std::string& tried = m_tried; // kept, so that opening a file by its exact name allocates nothing
+    tried.assign(path);
 #ifdef _WIN32
     // Windows matches names without regard to case itself.
-    const std::intptr_t handle = openNative(built, size, missing);
+    const std::intptr_t handle = openNative(tried, size, missing);
     if (handle != -1)
-        return OpenFile(handle, size, built);
+        return OpenFile(handle, size, path);
 #else
-    const std::size_t cut = built.rfind(pathSeparator);
-    const std::string folderPath = cut == std::string::npos ? std::string() : built.substr(0, cut);
-    const std::string name = cut == std::string::npos ? built : built.substr(cut + 1);
+    const std::size_t cut = path.rfind(pathSeparator);
+    const std::string_view folderPath =
+        cut == std::string_view::npos ? std::string_view() : path.substr(0, cut);
+    const std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
 
     // A folder already found under another spelling is used directly, saving a failed open per tip.
-    const auto known = m_folders.find(folderPath);
-    const bool folderRenamed = known != m_folders.end() && known->second.exists &&
-                               known->second.path != (folderPath.empty() ? "" : folderPath + pathSeparator);
-    std::string tried = folderRenamed ? known->second.path + name : built;
+    if (!m_folders.empty()) {
+        const auto known = m_folders.find(std::string(folderPath));
+        if (known != m_folders.end() && known->second.exists)
+            tried.assign(known->second.path).append(name);
+    }
     std::intptr_t handle = openNative(tried, size, missing);
     if (handle != -1)
-        return OpenFile(handle, size, built);
+        return OpenFile(handle, size, path);
     if (missing) {
-        const Folder& f = folder(folderPath);
-        if (f.exists && f.path + name != tried) {
-            tried = f.path + name; // the exact name, in the folder found under another spelling
+        const Folder& f = folder(std::string(folderPath));
+        const std::string exact = f.path + std::string(name);
+        if (f.exists && exact != tried) {
+            tried = exact; // the exact name, in the folder found under another spelling
             handle = openNative(tried, size, missing);
             if (handle != -1)
-                return OpenFile(handle, size, built);
+                return OpenFile(handle, size, path);
         }
         // A name that exists exactly (a dangling link, say) is not replaced by another spelling.
         struct stat st;
         if (f.exists && missing && ::lstat(tried.c_str(), &st) != 0) {
             const auto match = f.byFoldedName.find(foldedName(name));
             if (match != f.byFoldedName.end() && f.path + match->second != tried) {
-                handle = openNative(f.path + match->second, size, missing);
+                tried = f.path + match->second;
+                handle = openNative(tried, size, missing);
                 if (handle != -1)
-                    return OpenFile(handle, size, built);
+                    return OpenFile(handle, size, path);
             }
         }
     }
 #endif
-    throw Failure(messages::cannotOpenFile(built));
+    throw Failure(messages::cannotOpenFile(path));
 }
 
 #ifndef _WIN32

@@ -66,7 +66,7 @@ private:
 
     std::intptr_t m_handle;
     std::uint64_t m_size;
-    std::string m_path; // as built, for the message
+    std::string_view m_path; // as built, for the message
 };
 
 /// Opens files by the relative paths the program builds. Where a name does not exist exactly (a
@@ -75,7 +75,8 @@ private:
 /// in an opener's life, so one opener serves one load or one search and later edits are seen by the next.
 class FileOpener {
 public:
-    /// Opens the regular file at the relative \a path; Failure "Cannot open file <path>" otherwise.
+    /// Opens the regular file at the relative \a path, which must outlive the file; Failure "Cannot open
+    /// file <path>" otherwise.
     OpenFile open(std::string_view path);
 
 private:
@@ -87,6 +88,7 @@ private:
     const Folder& folder(const std::string& builtPath);
 
     std::unordered_map<std::string, Folder> m_folders; // by the folder's path as built
+    std::string m_tried;
 };
 
 } // namespace tips

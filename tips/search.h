@@ -17,7 +17,7 @@ std::string foldCase(std::string_view bytes);
 /// empty text.
 bool contains(std::string_view text, std::string_view needle);
 
-/// "Tip #" + n.
+/// The result entry of tip \a tipNumber: "Tip #" + n.
 std::string resultEntry(long long tipNumber);
 
 /// The number after the first five characters of a result entry; Failure "'%s' is not a valid integer
@@ -29,14 +29,21 @@ class Needle {
 public:
     explicit Needle(std::string_view typedUtf8);
     /// The folded form to match against bytes shown as \a encoding, or nothing when it can't occur there.
+    /// A search string that can occur in no line (empty, or holding a line break) has no form at all.
     const std::optional<std::string>& form(Encoding encoding) const;
-    bool empty() const { return m_utf8->empty(); }
+    /// True when the search string as typed is empty.
+    bool empty() const { return m_empty; }
 
 private:
     std::optional<std::string> m_utf8;
     std::optional<std::string> m_windows1252;
+    bool m_empty = true;
 };
 
+/// A tip larger than this is searched in pieces of this size, so memory stays bounded.
+inline constexpr std::size_t searchPieceSize = 4 * 1024 * 1024;
+
+/// Called with each matching tip number.
 using MatchSink = std::function<void(int tipNumber)>;
 
 /// Calls \a found with each tip number whose title contains \a needle, in tip order.

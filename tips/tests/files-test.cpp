@@ -46,7 +46,8 @@ struct LineCase {
     const char* tag;
     std::string bytes;
     std::vector<std::string> lines;
-    std::string shown; // as the text view gets it
+    std::string shown; // as the text view gets it    friend void PrintTo(const LineCase& c, std::ostream* os)
+                       // { *os << c.tag; }
 };
 
 class LineBreaks : public InScratchDir<::testing::TestWithParam<LineCase>> {};
@@ -101,6 +102,7 @@ struct PathCase {
     const char* tag;
     long long number;
     std::string path;
+    friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.tag; }
 };
 
 class TipPaths : public InScratchDir<::testing::TestWithParam<PathCase>> {};
@@ -151,7 +153,8 @@ struct CaseFile {
 struct LetterCase {
     const char* tag;
     std::vector<CaseFile> files;
-    std::string expected; // bytes of the tip 7 file or of the catalogue read, or the failure
+    std::string expected; // bytes of the tip 7 file or of the catalogue read, or the failure    friend void
+                          // PrintTo(const LetterCase& c, std::ostream* os) { *os << c.tag; }
 };
 
 class LetterCaseFallback : public InScratchDir<::testing::TestWithParam<LetterCase>> {};
@@ -196,6 +199,7 @@ INSTANTIATE_TEST_SUITE_P(Names, LetterCaseFallback, ::testing::Values(
 struct OddFile {
     const char* tag;
     void (*make)(const std::string& path);
+    friend void PrintTo(const OddFile& c, std::ostream* os) { *os << c.tag; }
 };
 
 class NonRegularFiles : public InScratchDir<::testing::TestWithParam<OddFile>> {};
