@@ -46,8 +46,8 @@ struct LineCase {
     const char* tag;
     std::string bytes;
     std::vector<std::string> lines;
-    std::string shown; // as the text view gets it    friend void PrintTo(const LineCase& c, std::ostream* os)
-                       // { *os << c.tag; }
+    std::string shown; // as the text view gets it
+    friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.tag; }
 };
 
 class LineBreaks : public InScratchDir<::testing::TestWithParam<LineCase>> {};
@@ -153,8 +153,8 @@ struct CaseFile {
 struct LetterCase {
     const char* tag;
     std::vector<CaseFile> files;
-    std::string expected; // bytes of the tip 7 file or of the catalogue read, or the failure    friend void
-                          // PrintTo(const LetterCase& c, std::ostream* os) { *os << c.tag; }
+    std::string expected; // bytes of the tip 7 file or of the catalogue read, or the failure
+    friend void PrintTo(const LetterCase& c, std::ostream* os) { *os << c.tag; }
 };
 
 class LetterCaseFallback : public InScratchDir<::testing::TestWithParam<LetterCase>> {};

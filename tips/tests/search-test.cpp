@@ -89,9 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Strings, Contains, ::testing::Values(
 struct EntryCase {
     const char* tag;
     std::string entry;
-    int number; // when it converts
-    std::string
-        failure; // otherwise    friend void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.tag; }
+    int number;          // when it converts
+    std::string failure; // otherwise
+    friend void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.tag; }
 };
 
 class EntryToNumber : public ::testing::TestWithParam<EntryCase> {};
