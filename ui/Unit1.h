@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 
 class QAction;
 class QMenu;
@@ -18,6 +19,9 @@ class TVNKForm final : public QMainWindow {
 public:
     explicit TVNKForm(QWidget* parent = nullptr);
     ~TVNKForm() override;
+
+    /// Outer bounds in the restored (not maximized) state.
+    static constexpr QRect restoredBounds{195, 109, 544, 375};
 
     BevelPanel* Panel1 = nullptr;
     BevelPanel* Panel2 = nullptr;
@@ -57,11 +61,19 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void createFrame();
     void createComponents();
     void createMenu();
     void createConnections();
+
+    void runFormShowOnce();
+    void applyRestoredBounds();
+
+    bool m_formShown = false;
+    bool m_restoredBoundsApplied = false;
 };
 
 extern TVNKForm* VNKForm;
