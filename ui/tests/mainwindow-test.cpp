@@ -1,8 +1,480 @@
-#include <QTest>
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "application.h"
+#include "bevelpanel.h"
+#include "dispatch.h"
+#include "infopanel.h"
+#include "memo.h"
+#include "splitter.h"
+#include "tiplist.h"
+#include "tips/failure.h"
 
-class Placeholder : public QObject {
-    Q_OBJECT
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+/// A working directory of its own with a "Lista.txt" and a "Dati" folder; the previous one comes back after.
+class Collection final {
+    Q_DISABLE_COPY_MOVE(Collection)
+
+public:
+    Collection()
+        : m_previous(QDir::currentPath()) {
+        QDir::setCurrent(m_dir.path());
+        QDir().mkdir(QStringLiteral("Dati"));
+    }
+    ~Collection() { QDir::setCurrent(m_previous); }
+
+    static void write(const QString& path, const QByteArray& bytes) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+    static void writeTip(int n, const QByteArray& bytes) {
+        write(QStringLiteral("Dati/VNK%1.vnk").arg(n), bytes);
+    }
+
+    /// A catalogue of \a count titles "NN - Tip n", each with a tip file "Testo del tip n".
+    static void fill(int count) {
+        QByteArray titles;
+        for (int n = 1; n <= count; ++n) {
+            titles += title(n) + "\r\n";
+            writeTip(n, text(n));
+        }
+        write(QStringLiteral("Lista.txt"), titles);
+    }
+    static QByteArray title(int n) {
+        return QByteArray::number(n).rightJustified(2, '0') + " - Tip " + QByteArray::number(n);
+    }
+    static QByteArray text(int n) {
+        return "Testo del tip " + QByteArray::number(n) + "\r\nseconda riga\r\n";
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
 };
 
-QTEST_MAIN(Placeholder)
+QString shown(const QByteArray& bytes) {
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+class MainWindowTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void startupWithoutCatalogueReportsBeforeTheWindowAppears();
+    void startupLoadsTheCatalogueWithNothingSelected();
+    void minimizedStartupShowsTheWindowWhenRestored();
+    void componentsAreDockedAsDesigned();
+    void choosingARowShowsItsTitleAndText_data();
+    void choosingARowShowsItsTitleAndText();
+    void failedTipKeepsThePreviousText_data();
+    void failedTipKeepsThePreviousText();
+    void reloadKeepsTheChosenTip_data();
+    void reloadKeepsTheChosenTip();
+    void reloadOfAnUnchangedTipKeepsTheScroll();
+    void copyPutsTheWholeTipOnTheClipboard();
+    void menuHasTheDesignedCaptionsAndShortcuts_data();
+    void menuHasTheDesignedCaptionsAndShortcuts();
+    void shortcutsWorkFromOtherWindowsOnlyWhileEnabled();
+    void searchCommandShowsAndRaisesTheDialog();
+    void focusingFailsWhileDisabled();
+    void closingTheMainWindowEndsTheProgram_data();
+    void closingTheMainWindowEndsTheProgram();
+
+private:
+    void start();
+    void choose(int row);
+
+    std::unique_ptr<Collection> m_collection;
+    QStringList m_failures;
+};
+
+void MainWindowTest::initTestCase() {
+    ui::setUpApplication(*qApp);
+    desktop::setBeep([] {});
+    // The other windows, once, as at start-up; the main window is made afresh for every test.
+    AggiorForm = new TAggiorForm;
+    InfoForm = new TInfoForm;
+    ListaForm = new TListaForm;
+    TrovaForm = new TTrovaForm;
+}
+
+void MainWindowTest::init() {
+    m_collection = std::make_unique<Collection>();
+    m_failures.clear();
+    ui::setFailureSink(
+        [this](std::string_view m) { m_failures << QString::fromUtf8(m.data(), qsizetype(m.size())); });
+    VNKForm = new TVNKForm;
+}
+
+void MainWindowTest::cleanup() {
+    TrovaForm->hide();
+    AggiorForm->hide();
+    delete VNKForm;
+    VNKForm = nullptr;
+    ui::setFailureSink({});
+    m_collection.reset();
+}
+
+void MainWindowTest::cleanupTestCase() {
+    delete TrovaForm;
+    delete ListaForm;
+    delete InfoForm;
+    delete AggiorForm;
+}
+
+void MainWindowTest::start() {
+    ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+    QVERIFY(QTest::qWaitForWindowActive(VNKForm));
+}
+
+void MainWindowTest::choose(int row) {
+    const QRect rect = VNKForm->ListBox1->visualRect(VNKForm->ListBox1->model()->index(row, 0));
+    QTest::mouseClick(VNKForm->ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+void MainWindowTest::startupWithoutCatalogueReportsBeforeTheWindowAppears() {
+    bool onScreenAtFailure = true;
+    ui::setFailureSink([&](std::string_view m) {
+        m_failures << QString::fromUtf8(m.data(), qsizetype(m.size()));
+        onScreenAtFailure = VNKForm->windowHandle() && VNKForm->windowHandle()->isVisible();
+    });
+    start();
+    QCOMPARE(m_failures, QStringList{QStringLiteral("Cannot open file Lista.txt")});
+    QVERIFY(!onScreenAtFailure);
+    QVERIFY(VNKForm->isVisible());
+    QVERIFY(VNKForm->isMaximized());
+    QCOMPARE(VNKForm->ListBox1->count(), 0);
+}
+
+void MainWindowTest::startupLoadsTheCatalogueWithNothingSelected() {
+    Collection::fill(3);
+    start();
+    QVERIFY(m_failures.isEmpty());
+    QCOMPARE(VNKForm->windowTitle(), QStringLiteral("Varnok"));
+    QCOMPARE(VNKForm->ListBox1->count(), 3);
+    QCOMPARE(VNKForm->ListBox1->selectedRow(), -1);
+    QCOMPARE(VNKForm->ListBox1->currentRow(), 0);
+    QCOMPARE(VNKForm->Panel1->caption(), QString());
+    QCOMPARE(VNKForm->Memo1->toPlainText(), QString());
+    QCOMPARE(QApplication::focusWidget(), VNKForm->ListBox1);
+}
+
+void MainWindowTest::minimizedStartupShowsTheWindowWhenRestored() {
+    Collection::fill(2);
+    ui::showMainWindow(*VNKForm, ui::ShowRequest::Minimized);
+    QVERIFY(VNKForm->isMinimized());
+    QCOMPARE(VNKForm->ListBox1->count(), 0); // FormShow has not run
+
+    VNKForm->setWindowState(Qt::WindowNoState);
+    QCOMPARE(VNKForm->ListBox1->count(), 2);
+    QVERIFY(!VNKForm->isMaximized());
+    QCOMPARE(VNKForm->frameGeometry(), TVNKForm::restoredBounds);
+}
+
+void MainWindowTest::componentsAreDockedAsDesigned() {
+    start();
+    const TVNKForm& f = *VNKForm;
+    const QWidget* client = f.centralWidget();
+    QCOMPARE(f.Panel1->geometry(), QRect(0, 0, client->width(), 33));
+    QCOMPARE(f.Panel2->geometry(), QRect(0, 33, client->width(), client->height() - 33));
+    const int inner = f.Panel2->height() - 4;
+    QCOMPARE(f.ListBox1->geometry(), QRect(2, 2, 287, inner));
+    QCOMPARE(f.Splitter1->geometry(), QRect(289, 2, 2, inner));
+    QCOMPARE(f.Memo1->geometry(), QRect(291, 2, f.Panel2->width() - 293, inner));
+    QCOMPARE(f.Splitter1->maxSize(), f.Panel2->width() - 32);
+    QCOMPARE(f.Splitter1->cursor().shape(), Qt::SizeHorCursor);
+}
+
+void MainWindowTest::choosingARowShowsItsTitleAndText_data() {
+    QTest::addColumn<QList<int>>("keys"); // empty: a click on row 2
+    QTest::addColumn<int>("row");
+    QTest::addRow("click") << QList<int>{} << 2;
+    QTest::addRow("arrow keys step from the first row") << QList<int>{Qt::Key_Down, Qt::Key_Down} << 2;
+    QTest::addRow("first key selects the current row") << QList<int>{Qt::Key_Up} << 0;
+    QTest::addRow("End shows tip 50") << QList<int>{Qt::Key_End} << 49;
+}
+
+void MainWindowTest::choosingARowShowsItsTitleAndText() {
+    QFETCH(QList<int>, keys);
+    QFETCH(int, row);
+    Collection::fill(50);
+    start();
+    if (keys.isEmpty())
+        choose(row);
+    for (const int key : keys)
+        QTest::keyClick(VNKForm->ListBox1, Qt::Key(key));
+    QVERIFY(m_failures.isEmpty());
+    QCOMPARE(VNKForm->ListBox1->selectedRow(), row);
+    QCOMPARE(VNKForm->Panel1->caption(), shown(Collection::title(row + 1)));
+    QCOMPARE(VNKForm->Memo1->bytes(), Collection::text(row + 1).toStdString());
+}
+
+void MainWindowTest::failedTipKeepsThePreviousText_data() {
+    QTest::addColumn<bool>("tooLarge");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("missing file") << false << QStringLiteral("Cannot open file Dati/VNK2.vnk");
+    QTest::addRow("more than 8 MiB") << true << QStringLiteral("Text exceeds memo capacity");
+}
+
+void MainWindowTest::failedTipKeepsThePreviousText() {
+    QFETCH(bool, tooLarge);
+    QFETCH(QString, message);
+    Collection::fill(2);
+    QFile::remove(QStringLiteral("Dati/VNK2.vnk"));
+    if (tooLarge) {
+        QFile big(QStringLiteral("Dati/VNK2.vnk"));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(8 * 1024 * 1024 + 1));
+    }
+    start();
+    choose(0);
+    choose(1);
+    QCOMPARE(m_failures, QStringList{message});
+    QCOMPARE(VNKForm->Panel1->caption(), shown(Collection::title(2)));
+    QCOMPARE(VNKForm->Memo1->bytes(), Collection::text(1).toStdString());
+}
+
+void MainWindowTest::reloadKeepsTheChosenTip_data() {
+    QTest::addColumn<int>("chosen");           // -1: nothing chosen since start-up
+    QTest::addColumn<QByteArray>("catalogue"); // what "Lista.txt" holds at F3; "-" for no file
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<int>("tip"); // shown in the title panel and the text view
+    QTest::addColumn<QString>("message");
+    const QByteArray four = "01 - Tip 1\r\n02 - Tip 2\r\n03 - Tip 3\r\n04 - Tip 4\r\n";
+    // clang-format off
+    QTest::addRow("right after start-up shows tip 1") << -1 << four << -1 << 1 << QString();
+    QTest::addRow("unchanged, the chosen row is selected again") << 2 << four << 2 << 3 << QString();
+    QTest::addRow("line added at the end") << 2 << four + "05 - Tip 5\r\n" << 2 << 3 << QString();
+    QTest::addRow("first row stays current, so it is not selected") << 0 << four << -1 << 1 << QString();
+    QTest::addRow("shorter than the chosen row") << 3 << QByteArray("01 - Tip 1\r\n02 - Tip 2\r\n") << -1 << 1 << QString();
+    QTest::addRow("no catalogue keeps everything") << 2 << QByteArray("-") << 2 << 3 << QStringLiteral("Cannot open file Lista.txt");
+    QTest::addRow("empty catalogue has no current row") << 2 << QByteArray() << -1 << 3 << QStringLiteral("List index out of bounds (-1)");
+    // clang-format on
+}
+
+void MainWindowTest::reloadKeepsTheChosenTip() {
+    QFETCH(int, chosen);
+    QFETCH(QByteArray, catalogue);
+    QFETCH(int, selected);
+    QFETCH(int, tip);
+    QFETCH(QString, message);
+    Collection::fill(5);
+    Collection::write(QStringLiteral("Lista.txt"),
+                      "01 - Tip 1\r\n02 - Tip 2\r\n03 - Tip 3\r\n04 - Tip 4\r\n");
+    start();
+    if (chosen >= 0)
+        choose(chosen);
+    const int rowsBefore = VNKForm->ListBox1->count();
+    if (catalogue == "-")
+        QFile::remove(QStringLiteral("Lista.txt"));
+    else
+        Collection::write(QStringLiteral("Lista.txt"), catalogue);
+
+    VNKForm->Ricarica1->trigger();
+    QCOMPARE(m_failures, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(VNKForm->ListBox1->count(), catalogue == "-" ? rowsBefore : int(catalogue.count("\r\n")));
+    QCOMPARE(VNKForm->ListBox1->selectedRow(), selected);
+    QCOMPARE(VNKForm->Panel1->caption(), shown(Collection::title(tip)));
+    QCOMPARE(VNKForm->Memo1->bytes(), Collection::text(tip).toStdString());
+}
+
+void MainWindowTest::reloadOfAnUnchangedTipKeepsTheScroll() {
+    Collection::fill(1);
+    QByteArray longText;
+    for (int i = 0; i < 300; ++i)
+        longText += "riga " + QByteArray::number(i) + "\r\n";
+    Collection::writeTip(1, longText);
+    start();
+    choose(0);
+    QScrollBar* scroll = VNKForm->Memo1->verticalScrollBar();
+    scroll->setValue(100);
+    VNKForm->Ricarica1->trigger();
+    QCOMPARE(scroll->value(), 100);
+
+    Collection::writeTip(1, longText + "ultima\r\n");
+    VNKForm->Ricarica1->trigger();
+    QCOMPARE(scroll->value(), 0);
+    QVERIFY(m_failures.isEmpty());
+}
+
+void MainWindowTest::copyPutsTheWholeTipOnTheClipboard() {
+    Collection::fill(1);
+    Collection::writeTip(1, QByteArray("uno\r\ndue\rtre\n") + std::string(200, 'x').c_str() + "\r\n");
+    start();
+    choose(0);
+    Memo* memo = VNKForm->Memo1;
+    memo->resize(100, 50);
+    QTextCursor cursor = memo->textCursor();
+    cursor.setPosition(5);
+    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    memo->setTextCursor(cursor);
+    memo->horizontalScrollBar()->setValue(30);
+
+    VNKForm->CopiaTip1->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("uno\ndue\ntre\n") + QString(200, u'x') + u'\n');
+    QVERIFY(!memo->textCursor().hasSelection());
+    QCOMPARE(memo->textCursor().position(), 0);
+    QCOMPARE(memo->horizontalScrollBar()->value(), 0);
+    QCOMPARE(memo->verticalScrollBar()->value(), 0);
+}
+
+void MainWindowTest::menuHasTheDesignedCaptionsAndShortcuts_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    QTest::addRow("copy") << "CopiaTip1"
+                          << "&Copia Tip"
+                          << "F1";
+    QTest::addRow("search") << "TrovaTip1"
+                            << "&Trova Tip"
+                            << "F2";
+    QTest::addRow("reload") << "Ricarica1"
+                            << "&Ricarica"
+                            << "F3";
+    QTest::addRow("exit") << "Esci1"
+                          << "&Esci"
+                          << "Ctrl+E";
+    QTest::addRow("updates") << "Aggiornamenti1"
+                             << "&Aggiornamenti"
+                             << "Ctrl+A";
+    QTest::addRow("first tips") << "Listadeifiles1"
+                                << "&Lista Tips originali"
+                                << "Ctrl+L";
+    QTest::addRow("info") << "Info1"
+                          << "&Info..."
+                          << "Ctrl+I";
+}
+
+void MainWindowTest::menuHasTheDesignedCaptionsAndShortcuts() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    const TVNKForm& f = *VNKForm;
+    const QHash<QString, QAction*> actions{{QStringLiteral("CopiaTip1"), f.CopiaTip1},
+                                           {QStringLiteral("TrovaTip1"), f.TrovaTip1},
+                                           {QStringLiteral("Ricarica1"), f.Ricarica1},
+                                           {QStringLiteral("Esci1"), f.Esci1},
+                                           {QStringLiteral("Aggiornamenti1"), f.Aggiornamenti1},
+                                           {QStringLiteral("Listadeifiles1"), f.Listadeifiles1},
+                                           {QStringLiteral("Info1"), f.Info1}};
+    const QAction* action = actions.value(name);
+    QCOMPARE(action->text(), caption);
+    QCOMPARE(action->shortcut().toString(QKeySequence::NativeText), shortcut);
+    QCOMPARE(action->shortcutContext(), Qt::ApplicationShortcut);
+
+    QCOMPARE(f.MainMenu1->actions(), (QList<QAction*>{f.VNK1->menuAction(), f.Informazioni1->menuAction()}));
+    QCOMPARE(f.VNK1->title(), QStringLiteral("&Varnok"));
+    QCOMPARE(f.Informazioni1->title(), QStringLiteral("&Informazioni"));
+    QCOMPARE(f.VNK1->actions(), (QList<QAction*>{f.CopiaTip1, f.TrovaTip1, f.Ricarica1, f.N1, f.Esci1}));
+    QVERIFY(f.N1->isSeparator());
+    QCOMPARE(f.Informazioni1->actions(), (QList<QAction*>{f.Aggiornamenti1, f.Listadeifiles1, f.Info1}));
+}
+
+void MainWindowTest::shortcutsWorkFromOtherWindowsOnlyWhileEnabled() {
+    Collection::fill(3);
+    start();
+    VNKForm->Memo1->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(AggiorForm->isVisible()); // the text view does not take Ctrl+A for itself
+    QVERIFY(!VNKForm->isEnabled());
+    AggiorForm->close();
+    QVERIFY(VNKForm->isEnabled());
+
+    TrovaForm->show();
+    TrovaForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(TrovaForm));
+    Collection::write(QStringLiteral("Lista.txt"), "uno\r\n");
+    VNKForm->setEnabled(false);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QCOMPARE(VNKForm->ListBox1->count(), 3);
+    VNKForm->setEnabled(true);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    QCOMPARE(VNKForm->ListBox1->count(), 1);
+    QVERIFY(m_failures.isEmpty());
+}
+
+void MainWindowTest::searchCommandShowsAndRaisesTheDialog() {
+    Collection::fill(1);
+    start();
+    VNKForm->TrovaTip1->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(TrovaForm));
+    VNKForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(VNKForm));
+    VNKForm->TrovaTip1->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(TrovaForm));
+    QVERIFY(m_failures.isEmpty());
+}
+
+void MainWindowTest::focusingFailsWhileDisabled() {
+    Collection::fill(1);
+    start();
+    VNKForm->setEnabled(false);
+    ui::dispatch([] { VNKForm->focusWindow(); });
+    VNKForm->setEnabled(true);
+    QCOMPARE(m_failures, QStringList{QStringLiteral("Cannot focus a disabled or invisible window")});
+}
+
+void MainWindowTest::closingTheMainWindowEndsTheProgram_data() {
+    QTest::addColumn<QString>("other"); // the window shown when the main window closes
+    QTest::addColumn<bool>("byMenu");
+    QTest::addRow("Esci") << QString() << true;
+    QTest::addRow("close box") << QString() << false;
+    QTest::addRow("while the search dialog is open") << QStringLiteral("search") << true;
+    QTest::addRow("while a panel has disabled it") << QStringLiteral("panel") << false;
+}
+
+void MainWindowTest::closingTheMainWindowEndsTheProgram() {
+    QFETCH(QString, other);
+    QFETCH(bool, byMenu);
+    Collection::fill(1);
+    start();
+    QWidget* shownBefore = nullptr;
+    if (other == QStringLiteral("search"))
+        shownBefore = TrovaForm;
+    if (other == QStringLiteral("panel"))
+        shownBefore = AggiorForm;
+    if (shownBefore)
+        shownBefore->show();
+    QTimer::singleShot(0, VNKForm, [byMenu] {
+        if (byMenu)
+            VNKForm->Esci1->trigger();
+        else
+            VNKForm->close();
+    });
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(!VNKForm->isVisible());
+    if (shownBefore) // no close steps ran: still shown, and a panel's main window still disabled
+        QVERIFY(shownBefore->isVisible());
+    QCOMPARE(VNKForm->isEnabled(), other != QStringLiteral("panel"));
+}
+
+QTEST_MAIN(MainWindowTest)
 #include "mainwindow-test.moc"
