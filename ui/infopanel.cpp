@@ -87,6 +87,12 @@ InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area)
     Timer1 = new QTimer(this);
     Timer1->setInterval(1500);
     connect(Timer1, &QTimer::timeout, this, ui::handler(this, &InfoPanel::Timer1Timer));
+    // A click on the disabled main window must not take the keyboard away from the panel, as the window
+    // manager would let it: the focus goes back to the panel.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        if (isVisible() && VNKForm && focused && focused == VNKForm->windowHandle())
+            activateWindow();
+    });
 }
 
 void InfoPanel::createFrame(const QString& title, QSize clientSize) {

@@ -3,6 +3,7 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
+#include "application.h"
 #include "dispatch.h"
 #include "fonts.h"
 
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -112,6 +114,13 @@ void PanelsTest::opensAndClosesLikeABox() {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(panel->isVisible());
     QVERIFY(!VNKForm->isEnabled());
+
+    // A click that activates the disabled main window leaves the keyboard with the panel.
+    QSignalSpy focusChanges(qApp, &QGuiApplication::focusWindowChanged);
+    VNKForm->activateWindow();
+    QVERIFY(focusChanges.wait());
+    QTRY_COMPARE(QApplication::activeWindow(), panel);
+    QCOMPARE(QApplication::focusWidget(), panel->BitBtn1);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(!panel->isVisible());
@@ -433,7 +442,7 @@ int main(int argc, char** argv) {
     QFile(work.filePath(QStringLiteral("Lista.txt"))).open(QIODevice::WriteOnly);
     QDir::setCurrent(work.path());
 
-    look::installFontSubstitutions();
+    ui::setUpApplication(app);
     VNKForm = new TVNKForm;
     AggiorForm = new TAggiorForm;
     InfoForm = new TInfoForm;
