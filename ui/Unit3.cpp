@@ -5,6 +5,7 @@
 
 #include <QFrame>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -97,12 +98,7 @@ void TInfoForm::createDisclaimer() {
 }
 
 void TInfoForm::createButtons() {
-    BitBtn2 = new QPushButton(QStringLiteral("&Copia indirizzi"), Panel1);
-    BitBtn2->setGeometry(84, 288, 160, 40);
-    BitBtn2->setFont(look::font(look::comicSansMs, 21));
-    QPalette palette = BitBtn2->palette();
-    palette.setColor(QPalette::ButtonText, look::black);
-    BitBtn2->setPalette(palette);
+    BitBtn2 = createButton(QRect(84, 288, 160, 40), QStringLiteral("&Copia indirizzi"));
     BitBtn2->setToolTip(QStringLiteral("Copia gli indirizzi E-Mail\ne URL negli appunti"));
     BitBtn1 = createOkButton(QRect(251, 288, 50, 40), QStringLiteral("&OK"));
 

@@ -120,13 +120,18 @@ QLabel* InfoPanel::createBanner(QPoint pos) {
     return m_banner;
 }
 
-QPushButton* InfoPanel::createOkButton(QRect bounds, const QString& caption) {
+QPushButton* InfoPanel::createButton(QRect bounds, const QString& caption) {
     auto* button = new QPushButton(caption, Panel1);
     button->setGeometry(bounds);
     button->setFont(look::font(look::comicSansMs, 21));
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, look::black);
     button->setPalette(palette);
+    return button;
+}
+
+QPushButton* InfoPanel::createOkButton(QRect bounds, const QString& caption) {
+    QPushButton* button = createButton(bounds, caption);
     connect(button, &QPushButton::clicked, this, ui::handler(this, &InfoPanel::BitBtn1Click));
     return button;
 }

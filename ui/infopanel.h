@@ -90,6 +90,9 @@ protected:
     // Pieces every panel has, at the panel's own places.
     QLabel* createImage(QPoint pos);
     QLabel* createBanner(QPoint pos);
+    /// A button in the panels' button font, "Comic Sans MS" 21, black.
+    QPushButton* createButton(QRect bounds, const QString& caption);
+    /// The OK button, which closes the panel.
     QPushButton* createOkButton(QRect bounds, const QString& caption);
 
     /// The step every FormShow takes after the beep: the main window disabled, with its menu shortcuts.
