@@ -37,9 +37,9 @@ QMargins frameMarginsOf(const QWidget* window) {
             outer.bottom() - inner.bottom()};
 }
 
-/// The wait cursor while a search runs on the one thread. The window is painted at once, which also
-/// sends the window system what is queued, so the emptied results and the cursor show before the
-/// search starts, without handling any other event first.
+/// The wait cursor while a search runs on the one thread. Setting it reaches the window system at once,
+/// and the window is painted before the search starts, so the cursor and the emptied results show at
+/// once, without any other event being handled first.
 class BusyCursor final {
     Q_DISABLE_COPY_MOVE(BusyCursor)
 
@@ -113,8 +113,10 @@ void TTrovaForm::createComponents() {
         auto* button = new QPushButton(caption, m_client);
         button->setGeometry(bounds);
         button->setFont(comic16);
+        // Green while enabled; a disabled button keeps the greyed text that shows it.
         QPalette palette = button->palette();
-        palette.setColor(QPalette::ButtonText, look::green);
+        palette.setColor(QPalette::Active, QPalette::ButtonText, look::green);
+        palette.setColor(QPalette::Inactive, QPalette::ButtonText, look::green);
         button->setPalette(palette);
         return button;
     };
@@ -189,6 +191,8 @@ void TTrovaForm::BitBtn1Click() {
     setOuterWidth(expandedWidth);
     BitBtn2->setEnabled(true);
     Edit2->setText(QString::number(FindBox->count()));
+    // From its first digit, as a narrow field shows a long number.
+    Edit2->setCursorPosition(0);
 }
 
 void TTrovaForm::BitBtn2Click() {
@@ -225,25 +229,29 @@ void TTrovaForm::placeOnShowing() {
     // The window manager's frame is known once the dialog has been shown; before that the main
     // window's, drawn by the same manager, is the best guess.
     QMargins frame = frameMarginsOf(this);
-    if (frame.isNull() && VNKForm && VNKForm->isVisible() && !VNKForm->isMaximized())
+    if (frame.isNull() && VNKForm && VNKForm->isVisible())
         frame = frameMarginsOf(VNKForm);
     const QSize outer = size().grownBy(frame);
+    // Placed by its client area, which every platform positions alike, whatever its frame.
+    const auto placeFrameAt = [&](QPoint topLeft) {
+        setGeometry(QRect(topLeft + QPoint(frame.left(), frame.top()), size()));
+    };
     const QRect screen = target->geometry();
 
     if (!m_placed) {
         m_placed = true;
-        move(screen.left() + std::max(0, (screen.width() - outer.width()) / 2),
-             screen.top() + std::max(0, (screen.height() - outer.height()) / 2));
+        placeFrameAt({screen.left() + std::max(0, (screen.width() - outer.width()) / 2),
+                      screen.top() + std::max(0, (screen.height() - outer.height()) / 2)});
         return;
     }
     QScreen* own = QGuiApplication::screenAt(frameGeometry().center());
     if (!own || own == target)
         return;
     // Onto the active window's monitor, at the same offset, but not past its right or bottom edge.
-    QPoint moved = screen.topLeft() + (pos() - own->geometry().topLeft());
+    QPoint moved = screen.topLeft() + (frameGeometry().topLeft() - own->geometry().topLeft());
     moved.setX(std::min(moved.x(), screen.left() + screen.width() - outer.width()));
     moved.setY(std::min(moved.y(), screen.top() + screen.height() - outer.height()));
-    move(moved);
+    placeFrameAt(moved);
 }
 
 bool TTrovaForm::pressAccessKey(int key) {

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 #include "Unit5.h"
+#include "application.h"
 #include "bevelpanel.h"
 #include "dispatch.h"
 #include "fonts.h"
@@ -406,7 +407,7 @@ void SearchDialogTest::searchFieldLeavesTheMainWindowsShortcutsAlone() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    look::installFontSubstitutions();
+    ui::setUpApplication(app);
     VNKForm = new TVNKForm;
     TrovaForm = new TTrovaForm;
     SearchDialogTest test;
