@@ -86,6 +86,11 @@ void TVNKForm::createComponents() {
 
 void TVNKForm::createMenu() {
     MainMenu1 = menuBar();
+    // A window disabled by a panel keeps its look; only its input stops.
+    QPalette menuColours = MainMenu1->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+        menuColours.setColor(QPalette::Disabled, role, menuColours.color(QPalette::Active, role));
+    MainMenu1->setPalette(menuColours);
     const auto item = [this](QMenu* menu, const QString& caption, const QKeySequence& shortcut) {
         auto* action = menu->addAction(caption);
         action->setShortcut(shortcut);

@@ -13,6 +13,10 @@ ErrorBox::ErrorBox(const QString& text, QWidget* parent)
     : QMessageBox(QMessageBox::Critical, ui::applicationTitle, text, QMessageBox::Ok, parent) {
     setTextFormat(Qt::PlainText);
     setWindowModality(Qt::ApplicationModal);
+    // A caption and a close box only, and a plain OK, as a message box has.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    for (QAbstractButton* button : buttons())
+        button->setIcon({});
 }
 
 void ErrorBox::show(std::string_view message) {
