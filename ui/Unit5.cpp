@@ -152,6 +152,7 @@ void TTrovaForm::createTabOrder() {
     setTabOrder(BitBtn1, BitBtn2);
     setTabOrder(BitBtn2, FindBox);
     setTabOrder(FindBox, Edit2);
+    // The first in the tab order has the focus when the dialog is first shown.
     Edit1->setFocus();
 }
 
@@ -297,17 +298,17 @@ bool TTrovaForm::eventFilter(QObject* watched, QEvent* event) {
     ui::dispatch([&] {
         if (watched != Edit1 && watched != Edit2)
             return;
-        const auto* key = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::ShortcutOverride && VNKForm && VNKForm->isEnabled()) {
-            // A line edit claims some of the main window's shortcuts (Ctrl+A, Ctrl+E) for itself; leave
-            // those to the main window's menu, which works from this dialog too.
-            const QKeySequence pressed(key->keyCombination());
+            // A line edit claims some of the main window's shortcuts (Ctrl+A, to select all) for itself;
+            // leave those to the main window's menu, which works from this dialog too.
+            const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
             const auto actions = VNKForm->findChildren<QAction*>();
             stop = std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
                 return action->isEnabled() && action->shortcuts().contains(pressed);
             });
         } else if (event->type() == QEvent::KeyPress) {
             // Alt with a letter that no access key took (a disabled control's) must not type the letter.
+            const auto* key = static_cast<QKeyEvent*>(event);
             const Qt::KeyboardModifiers modifiers = key->modifiers();
             stop = modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) &&
                    !key->text().isEmpty();

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,6 +97,15 @@ QWidget* component(const QString& name) {
     return components.at(name);
 }
 
+/// Puts the main window on monitor \a index and makes it the active window, as it is when F2 is pressed.
+void putMainWindowOn(int index) {
+    QVERIFY(index < QGuiApplication::screens().size());
+    VNKForm->move(QGuiApplication::screens().at(index)->geometry().topLeft() + QPoint(40, 40));
+    VNKForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(VNKForm));
+    QCOMPARE(VNKForm->screen(), QGuiApplication::screens().at(index));
+}
+
 void search(const QString& text, bool bodies = false) {
     TrovaForm->Edit1->setText(text);
     (bodies ? TrovaForm->RadioButton2 : TrovaForm->RadioButton1)->setChecked(true);
@@ -126,6 +136,10 @@ private slots:
     void keysInTheDialog();
     void searchFieldLeavesTheMainWindowsShortcutsAlone_data();
     void searchFieldLeavesTheMainWindowsShortcutsAlone();
+    void firstShowingIsCentredOnTheActiveWindowsMonitor_data();
+    void firstShowingIsCentredOnTheActiveWindowsMonitor();
+    void laterShowingKeepsItsPlaceOnTheActiveWindowsMonitor_data();
+    void laterShowingKeepsItsPlaceOnTheActiveWindowsMonitor();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -405,7 +419,66 @@ void SearchDialogTest::searchFieldLeavesTheMainWindowsShortcutsAlone() {
     QVERIFY(!override.isAccepted());
 }
 
+void SearchDialogTest::firstShowingIsCentredOnTheActiveWindowsMonitor_data() {
+    QTest::addColumn<int>("monitor");
+    QTest::addColumn<QPoint>("expected");
+
+    // The dialog's outer size is 325 x 154 here (the test monitors draw no frame).
+    QTest::addRow("primary monitor") << 0 << QPoint((1280 - 325) / 2, (800 - 154) / 2);
+    QTest::addRow("second monitor") << 1 << QPoint(1280 + (1024 - 325) / 2, (768 - 154) / 2);
+}
+
+void SearchDialogTest::firstShowingIsCentredOnTheActiveWindowsMonitor() {
+    QFETCH(int, monitor);
+    QFETCH(QPoint, expected);
+
+    putMainWindowOn(monitor);
+    TTrovaForm dialog;
+    dialog.show();
+    QCOMPARE(dialog.frameGeometry(), QRect(expected, QSize(325, 154)));
+}
+
+void SearchDialogTest::laterShowingKeepsItsPlaceOnTheActiveWindowsMonitor_data() {
+    QTest::addColumn<QPoint>("hiddenAt");
+    QTest::addColumn<int>("monitor");
+    QTest::addColumn<QPoint>("expected");
+
+    // Hidden on the primary monitor, shown again from the main window on the given one.
+    QTest::addRow("same monitor") << QPoint(100, 50) << 0 << QPoint(100, 50);
+    QTest::addRow("moves with the main window") << QPoint(100, 50) << 1 << QPoint(1380, 50);
+    QTest::addRow("pulled back from the right and bottom edges")
+        << QPoint(900, 700) << 1 << QPoint(1280 + 1024 - 325, 768 - 154);
+}
+
+void SearchDialogTest::laterShowingKeepsItsPlaceOnTheActiveWindowsMonitor() {
+    QFETCH(QPoint, hiddenAt);
+    QFETCH(int, monitor);
+    QFETCH(QPoint, expected);
+
+    putMainWindowOn(0);
+    TTrovaForm dialog;
+    dialog.show();
+    dialog.move(hiddenAt);
+    dialog.hide();
+    putMainWindowOn(monitor);
+    dialog.show();
+    QCOMPARE(dialog.frameGeometry().topLeft(), expected);
+}
+
 int main(int argc, char** argv) {
+    // Two monitors side by side, the primary 1280 x 800 and a smaller one to its right, without window
+    // frames, so that the placement rules give round numbers.
+    QTemporaryDir monitors;
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && monitors.isValid()) {
+        QFile config(monitors.filePath(QStringLiteral("monitors.json")));
+        if (config.open(QIODevice::WriteOnly)) {
+            config.write(R"({"windowFrameMargins": false, "screens": [
+                {"name": "primary", "x": 0, "y": 0, "width": 1280, "height": 800},
+                {"name": "second", "x": 1280, "y": 0, "width": 1024, "height": 768}]})");
+            config.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
+        }
+    }
     QApplication app(argc, argv);
     ui::setUpApplication(app);
     VNKForm = new TVNKForm;
