@@ -1,12 +1,19 @@
 #pragma once
 
 // Byte scanning shared by the catalogue, the encodings and the search. Eight bytes are tested at a time
-// in a 64-bit word: the catalogue and the tip bodies are scanned whole, so these loops are the hot ones.
+// in a 64-bit word, or sixteen with SSE2 where every x86-64 processor has it: the catalogue and the tip
+// bodies are scanned whole, so these loops are the hot ones.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#define TIPS_HAVE_SSE2 1
+#include <emmintrin.h>
+#endif
 
 namespace tips {
 
@@ -14,24 +21,28 @@ namespace word {
 inline constexpr std::uint64_t ones = 0x0101010101010101ull;
 inline constexpr std::uint64_t highBits = 0x80 * ones;
 
-inline std::uint64_t load(const char* p) {
+inline std::uint64_t load(const char* p)
+{
     std::uint64_t w;
     std::memcpy(&w, p, sizeof w);
     return w;
 }
 
-inline void store(char* p, std::uint64_t w) {
+inline void store(char* p, std::uint64_t w)
+{
     std::memcpy(p, &w, sizeof w);
 }
 
 /// Non-zero when some byte of \a w is below \a n (n at most 128); the lowest flagged byte is exact.
-constexpr std::uint64_t hasByteBelow(std::uint64_t w, unsigned n) {
+constexpr std::uint64_t hasByteBelow(std::uint64_t w, unsigned n)
+{
     return (w - n * ones) & ~w & highBits;
 }
 } // namespace word
 
 /// Position of the first byte from \a pos on that is not ASCII, or the size of \a s.
-inline std::size_t skipAscii(std::string_view s, std::size_t pos) {
+inline std::size_t skipAscii(std::string_view s, std::size_t pos)
+{
     const char* p = s.data();
     const std::size_t n = s.size();
     while (pos + 8 <= n && (word::load(p + pos) & word::highBits) == 0)
@@ -43,7 +54,8 @@ inline std::size_t skipAscii(std::string_view s, std::size_t pos) {
 
 namespace word {
 /// \a w with the bytes "A" to "Z" turned into small letters.
-inline std::uint64_t fold(std::uint64_t w) {
+inline std::uint64_t fold(std::uint64_t w)
+{
     const std::uint64_t low7 = w & (0x7F * ones);
     const std::uint64_t atLeastA = low7 + (0x80 - 'A') * ones;
     const std::uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * ones;
@@ -53,7 +65,8 @@ inline std::uint64_t fold(std::uint64_t w) {
 
 /// Copies the \a n bytes at \a from to \a to with "A" to "Z" turned into small letters (the two may be
 /// the same), leaving every other byte as it is.
-inline void foldCopy(char* to, const char* from, std::size_t n) {
+inline void foldCopy(char* to, const char* from, std::size_t n)
+{
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8)
         word::store(to + i, word::fold(word::load(from + i)));
@@ -62,12 +75,14 @@ inline void foldCopy(char* to, const char* from, std::size_t n) {
 }
 
 /// Turns "A" to "Z" in the \a n bytes at \a p into small letters.
-inline void foldInPlace(char* p, std::size_t n) {
+inline void foldInPlace(char* p, std::size_t n)
+{
     foldCopy(p, p, n);
 }
 
 /// Position of the first CR, LF or NUL from \a pos on in the \a n bytes at \a p, or \a n.
-inline std::size_t findBreakOrNul(const char* p, std::size_t pos, std::size_t n) {
+inline std::size_t findBreakOrNul(const char* p, std::size_t pos, std::size_t n)
+{
     for (;;) {
         while (pos + 8 <= n && word::hasByteBelow(word::load(p + pos), '\r' + 1) == 0)
             pos += 8;
@@ -81,7 +96,8 @@ inline std::size_t findBreakOrNul(const char* p, std::size_t pos, std::size_t n)
 }
 
 /// First occurrence of \a needle (not empty) in \a haystack, or nullptr.
-inline const char* findBytes(std::string_view haystack, std::string_view needle) {
+inline const char* findBytes(std::string_view haystack, std::string_view needle)
+{
 #if defined(__GLIBC__)
     return static_cast<const char*>(::memmem(haystack.data(), haystack.size(), needle.data(), needle.size()));
 #else
@@ -90,8 +106,67 @@ inline const char* findBytes(std::string_view haystack, std::string_view needle)
 #endif
 }
 
+/// Which of 64 bytes are CR, LF or NUL: bit i of each mask stands for byte i.
+struct BreakMasks {
+    std::uint64_t cr = 0;
+    std::uint64_t lf = 0;
+    std::uint64_t nul = 0;
+};
+
+/// The masks of the 64 bytes at \a p, in portable code.
+inline BreakMasks breakMasksPortable(const char* p)
+{
+    BreakMasks m;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Per byte, exactly: the high bit of each byte that equals the one looked for, gathered into 8 bits.
+        constexpr std::uint64_t low7 = 0x7F * word::ones;
+        const auto equal = [](std::uint64_t w, unsigned char c) {
+            const std::uint64_t x = w ^ (c * word::ones);
+            return ~(((x & low7) + low7) | x) & word::highBits;
+        };
+        const auto gather = [](std::uint64_t bits) { return ((bits >> 7) * 0x0102040810204080ull) >> 56; };
+        for (int k = 0; k < 8; ++k) {
+            const std::uint64_t w = word::load(p + 8 * k);
+            m.cr |= gather(equal(w, '\r')) << (8 * k);
+            m.lf |= gather(equal(w, '\n')) << (8 * k);
+            m.nul |= gather(equal(w, '\0')) << (8 * k);
+        }
+    } else {
+        for (int i = 0; i < 64; ++i) {
+            m.cr |= std::uint64_t(p[i] == '\r') << i;
+            m.lf |= std::uint64_t(p[i] == '\n') << i;
+            m.nul |= std::uint64_t(p[i] == '\0') << i;
+        }
+    }
+    return m;
+}
+
+/// The masks of the 64 bytes at \a p.
+inline BreakMasks breakMasks(const char* p)
+{
+#ifdef TIPS_HAVE_SSE2
+    const __m128i crs = _mm_set1_epi8('\r');
+    const __m128i lfs = _mm_set1_epi8('\n');
+    const __m128i nuls = _mm_setzero_si128();
+    BreakMasks m;
+    for (int k = 0; k < 4; ++k) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
+        const auto bits = [&](__m128i c) {
+            return std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))) << (16 * k);
+        };
+        m.cr |= bits(crs);
+        m.lf |= bits(lfs);
+        m.nul |= bits(nuls);
+    }
+    return m;
+#else
+    return breakMasksPortable(p);
+#endif
+}
+
 /// Length of the text before the first NUL byte of \a s.
-inline std::size_t visibleLength(std::string_view s) {
+inline std::size_t visibleLength(std::string_view s)
+{
     const void* nul = s.empty() ? nullptr : std::memchr(s.data(), '\0', s.size());
     return nul ? std::size_t(static_cast<const char*>(nul) - s.data()) : s.size();
 }

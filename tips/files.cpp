@@ -5,8 +5,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
 #include <windows.h>
 #else
 #include <dirent.h>
@@ -21,7 +29,8 @@ namespace {
 
 #ifdef _WIN32
 // Other programs may read the file while it is open, but not write it, until it has been read.
-std::intptr_t openNative(const std::string& path, std::uint64_t& size, bool& missing) {
+std::intptr_t openNative(const std::string& path, std::uint64_t& size, bool& missing)
+{
     missing = false;
     HANDLE h = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -37,7 +46,8 @@ std::intptr_t openNative(const std::string& path, std::uint64_t& size, bool& mis
     return reinterpret_cast<std::intptr_t>(h);
 }
 
-void closeNative(std::intptr_t handle) {
+void closeNative(std::intptr_t handle)
+{
     ::CloseHandle(reinterpret_cast<HANDLE>(handle));
 }
 #else
@@ -45,7 +55,8 @@ void closeNative(std::intptr_t handle) {
 // O_NONBLOCK keeps a FIFO from blocking the open; fstat then refuses everything but a regular file, so a
 // device such as /dev/zero is never read. Files are read, never mapped: a mapped file truncated by
 // another program kills the reader.
-std::intptr_t openNative(const std::string& path, std::uint64_t& size, bool& missing) {
+std::intptr_t openNative(const std::string& path, std::uint64_t& size, bool& missing)
+{
     missing = false;
     int fd;
     do
@@ -64,11 +75,13 @@ std::intptr_t openNative(const std::string& path, std::uint64_t& size, bool& mis
     return fd;
 }
 
-void closeNative(std::intptr_t handle) {
+void closeNative(std::intptr_t handle)
+{
     ::close(int(handle));
 }
 
-std::string foldedName(std::string_view name) {
+std::string foldedName(std::string_view name)
+{
     std::string folded(name);
     foldInPlace(folded.data(), folded.size());
     return folded;
@@ -77,7 +90,8 @@ std::string foldedName(std::string_view name) {
 
 } // namespace
 
-std::string tipPath(long long n) {
+std::string tipPath(long long n)
+{
     std::string path(tipFolderName);
     path += pathSeparator;
     path += "VNK";
@@ -89,21 +103,26 @@ std::string tipPath(long long n) {
 OpenFile::OpenFile(std::intptr_t handle, std::uint64_t size, std::string_view path)
     : m_handle(handle)
     , m_size(size)
-    , m_path(path) {}
+    , m_path(path)
+{
+}
 
 OpenFile::OpenFile(OpenFile&& other) noexcept
     : m_handle(other.m_handle)
     , m_size(other.m_size)
-    , m_path(std::move(other.m_path)) {
+    , m_path(std::move(other.m_path))
+{
     other.m_handle = -1;
 }
 
-OpenFile::~OpenFile() {
+OpenFile::~OpenFile()
+{
     if (m_handle != -1)
         closeNative(m_handle);
 }
 
-std::size_t OpenFile::read(char* p, std::size_t n) {
+std::size_t OpenFile::read(char* p, std::size_t n)
+{
     std::size_t done = 0;
     while (done < n) {
 #ifdef _WIN32
@@ -126,7 +145,23 @@ std::size_t OpenFile::read(char* p, std::size_t n) {
     return done;
 }
 
-OpenFile FileOpener::open(std::string_view path) {
+std::size_t OpenFile::readUntilNul(char* p, std::size_t n)
+{
+    constexpr std::size_t piece = 8 * 1024 * 1024;
+    std::size_t done = 0;
+    while (done < n) {
+        const std::size_t want = std::min(piece, n - done);
+        const std::size_t got = read(p + done, want);
+        const bool nul = std::memchr(p + done, '\0', got) != nullptr;
+        done += got;
+        if (nul || got < want)
+            break;
+    }
+    return done;
+}
+
+OpenFile FileOpener::open(std::string_view path)
+{
     std::uint64_t size = 0;
     bool missing = false;
     std::string& tried = m_tried; // kept, so that opening a file by its exact name allocates nothing
@@ -177,7 +212,8 @@ OpenFile FileOpener::open(std::string_view path) {
 }
 
 #ifndef _WIN32
-const FileOpener::Folder& FileOpener::folder(const std::string& builtPath) {
+const FileOpener::Folder& FileOpener::folder(const std::string& builtPath)
+{
     if (const auto known = m_folders.find(builtPath); known != m_folders.end())
         return known->second;
 
@@ -215,7 +251,8 @@ const FileOpener::Folder& FileOpener::folder(const std::string& builtPath) {
 }
 #endif
 
-std::string readFile(std::string_view path, std::size_t limit) {
+std::string readFile(std::string_view path, std::size_t limit)
+{
     FileOpener opener;
     OpenFile file = opener.open(path);
     if (file.size() > limit)
@@ -227,15 +264,18 @@ std::string readFile(std::string_view path, std::size_t limit) {
     return bytes;
 }
 
-std::string loadTipText(long long n) {
+std::string loadTipText(long long n)
+{
     return readFile(tipPath(n), memoCapacity);
 }
 
-std::string_view visibleText(std::string_view text) {
+std::string_view visibleText(std::string_view text)
+{
     return text.substr(0, visibleLength(text));
 }
 
-std::vector<std::string_view> splitLines(std::string_view text) {
+std::vector<std::string_view> splitLines(std::string_view text)
+{
     const std::string_view visible = visibleText(text);
     const char* p = visible.data();
     const std::size_t n = visible.size();
@@ -248,7 +288,8 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
-std::string normalizeLineBreaks(std::string_view text, std::string_view lineBreak) {
+std::string normalizeLineBreaks(std::string_view text, std::string_view lineBreak)
+{
     const std::string_view visible = visibleText(text);
     const char* p = visible.data();
     const std::size_t n = visible.size();
@@ -265,8 +306,14 @@ std::string normalizeLineBreaks(std::string_view text, std::string_view lineBrea
     return out;
 }
 
-std::vector<std::string> loadTipLines(long long n) {
-    const std::string bytes = readFile(tipPath(n));
+std::vector<std::string> loadTipLines(long long n)
+{
+    const std::string path = tipPath(n);
+    FileOpener opener;
+    OpenFile file = opener.open(path);
+    // Not filled in advance: of a file of gigabytes only the pieces up to its first NUL are touched.
+    const std::unique_ptr<char[]> buffer(new char[std::size_t(file.size())]);
+    const std::string_view bytes(buffer.get(), file.readUntilNul(buffer.get(), std::size_t(file.size())));
     std::vector<std::string> lines;
     for (const std::string_view line : splitLines(bytes))
         lines.emplace_back(line);

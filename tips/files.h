@@ -59,6 +59,9 @@ public:
     /// Reads up to \a n bytes into \a p, stopping early only at the end of the file; Failure "Cannot
     /// open file <path>" on a read error.
     std::size_t read(char* p, std::size_t n);
+    /// Reads as read() does, but a piece at a time, and stops after the piece that holds a NUL byte: what
+    /// follows it is never shown, so a file of gigabytes of zeros costs no more than its first piece.
+    std::size_t readUntilNul(char* p, std::size_t n);
 
 private:
     friend class FileOpener;

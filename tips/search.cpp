@@ -3,6 +3,7 @@
 #include "bytes.h"
 #include "failure.h"
 #include "files.h"
+#include "finder.h"
 
 #include <algorithm>
 #include <charconv>
@@ -14,22 +15,34 @@ namespace tips {
 
 namespace {
 
-bool occursIn(std::string_view folded, const std::optional<std::string>& form) {
-    return form && !folded.empty() && findBytes(folded, *form) != nullptr;
+std::optional<FoldedFinder> finderFor(const std::optional<std::string>& form)
+{
+    return form ? std::optional<FoldedFinder>(std::in_place, *form) : std::nullopt;
+}
+
+bool occursIn(std::string_view text, const std::optional<FoldedFinder>& finder)
+{
+    return finder && finder->find(text) != nullptr;
 }
 
 // The search over tip bodies: one reusable buffer, one opener (so a folder is listed at most once per
-// search), nothing allocated per file. Each file's bytes are folded in the buffer and searched whole: a
+// search), nothing allocated per file. Each file's bytes are searched whole, folded as they are scanned: a
 // search string holds no line break (one that does has no form), so a match never spans two lines.
 class BodySearch {
 public:
     explicit BodySearch(const Needle& needle)
-        : m_utf8(needle.form(Encoding::Utf8))
-        , m_windows1252(needle.form(Encoding::Windows1252))
-        , m_sameForms(m_utf8 && m_windows1252 && *m_utf8 == *m_windows1252)
-        , m_overlap(std::max(m_utf8 ? m_utf8->size() : 1, m_windows1252 ? m_windows1252->size() : 1) - 1) {}
+        : m_utf8(finderFor(needle.form(Encoding::Utf8)))
+        , m_windows1252(finderFor(needle.form(Encoding::Windows1252)))
+        , m_sameForms(needle.form(Encoding::Utf8) &&
+                      needle.form(Encoding::Utf8) == needle.form(Encoding::Windows1252))
+        , m_overlap(std::max(needle.form(Encoding::Utf8).value_or(" ").size(),
+                             needle.form(Encoding::Windows1252).value_or(" ").size()) -
+                    1)
+    {
+    }
 
-    bool matches(long long tipNumber) {
+    bool matches(long long tipNumber)
+    {
         m_path.assign(tipFolderName).append(1, pathSeparator).append("VNK");
         char digits[24];
         m_path.append(digits, std::to_chars(digits, digits + sizeof digits, tipNumber).ptr);
@@ -39,7 +52,8 @@ public:
     }
 
 private:
-    void reserve(std::size_t size) {
+    void reserve(std::size_t size)
+    {
         if (size <= m_capacity)
             return;
         const std::size_t capacity = std::max({size, 2 * m_capacity, std::size_t(64 * 1024)});
@@ -48,11 +62,11 @@ private:
         m_capacity = capacity;
     }
 
-    bool matchesWhole(OpenFile& file) {
+    bool matchesWhole(OpenFile& file)
+    {
         reserve(std::size_t(file.size()));
         const std::size_t got = file.read(m_buffer.get(), std::size_t(file.size()));
         const std::size_t visible = visibleLength(std::string_view(m_buffer.get(), got));
-        foldInPlace(m_buffer.get(), visible);
         const std::string_view text(m_buffer.get(), visible);
         // The encoding is only looked at when the two forms disagree about this file.
         const bool inUtf8 = occursIn(text, m_utf8);
@@ -67,7 +81,8 @@ private:
     // A huge tip: pieces of searchPieceSize, each searched together with the end of the one before, so a
     // match across two pieces is found. Its encoding is known only at its end, so both forms are looked
     // for until the bytes decide.
-    bool matchesInPieces(OpenFile& file) {
+    bool matchesInPieces(OpenFile& file)
+    {
         reserve(searchPieceSize + m_overlap);
         char* const buffer = m_buffer.get();
         Utf8Validator validator;
@@ -80,7 +95,6 @@ private:
             left -= got;
             const std::size_t visible = visibleLength(std::string_view(buffer + kept, got));
             const bool atEnd = visible < got || got < want || left == 0;
-            foldInPlace(buffer + kept, visible);
             validator.feed(std::string_view(buffer + kept, visible));
             const std::string_view window(buffer, kept + visible);
             if (m_sameForms) {
@@ -106,8 +120,8 @@ private:
         }
     }
 
-    const std::optional<std::string>& m_utf8;
-    const std::optional<std::string>& m_windows1252;
+    const std::optional<FoldedFinder> m_utf8;
+    const std::optional<FoldedFinder> m_windows1252;
     const bool m_sameForms;
     const std::size_t m_overlap; // the longest form less one byte
     FileOpener m_opener;
@@ -118,23 +132,27 @@ private:
 
 } // namespace
 
-std::string foldCase(std::string_view bytes) {
+std::string foldCase(std::string_view bytes)
+{
     std::string folded(bytes);
     foldInPlace(folded.data(), folded.size());
     return folded;
 }
 
-bool contains(std::string_view text, std::string_view needle) {
+bool contains(std::string_view text, std::string_view needle)
+{
     if (needle.empty() || needle.size() > text.size())
         return false;
     return findBytes(foldCase(text), foldCase(needle)) != nullptr;
 }
 
-std::string resultEntry(long long tipNumber) {
+std::string resultEntry(long long tipNumber)
+{
     return "Tip #" + std::to_string(tipNumber);
 }
 
-int tipNumberOfEntry(std::string_view entry) {
+int tipNumberOfEntry(std::string_view entry)
+{
     // Skip five characters, not bytes: the entry comes from the result list as UTF-8.
     std::size_t pos = 0;
     for (int skipped = 0; skipped < 5 && pos < entry.size(); ++skipped) {
@@ -161,7 +179,8 @@ int tipNumberOfEntry(std::string_view entry) {
 }
 
 Needle::Needle(std::string_view typedUtf8)
-    : m_empty(typedUtf8.empty()) {
+    : m_empty(typedUtf8.empty())
+{
     if (typedUtf8.empty() || typedUtf8.find_first_of("\r\n") != std::string_view::npos)
         return;
     if (isValidUtf8(typedUtf8))
@@ -170,43 +189,31 @@ Needle::Needle(std::string_view typedUtf8)
         m_windows1252 = foldCase(*bytes);
 }
 
-const std::optional<std::string>& Needle::form(Encoding encoding) const {
+const std::optional<std::string>& Needle::form(Encoding encoding) const
+{
     return encoding == Encoding::Utf8 ? m_utf8 : m_windows1252;
 }
 
-void searchTitles(const Catalogue& catalogue, const Needle& needle, const MatchSink& found) {
+void searchTitles(const Catalogue& catalogue, const Needle& needle, const MatchSink& found)
+{
     const std::optional<std::string>& form = needle.form(catalogue.encoding());
-    if (!form)
+    if (!form || catalogue.empty())
         return;
-    // The titles are folded a run at a time into one scratch buffer and searched as a whole; a match
-    // holds no line break, so it lies within one title, found from the index.
-    constexpr std::uint64_t runBytes = 256 * 1024;
-    const std::size_t count = catalogue.size();
-    std::string folded;
-    for (std::size_t first = 0; first < count;) {
-        const std::uint64_t base = catalogue.offset(first);
-        std::size_t last = first + 1;
-        while (last < count && catalogue.offset(last + 1) - base <= runBytes)
-            ++last;
-        const std::string_view run = catalogue.span(first, last);
-        folded.resize(run.size());
-        foldCopy(folded.data(), run.data(), run.size());
-        std::size_t row = first;
-        std::size_t from = 0;
-        while (const char* hit = findBytes(std::string_view(folded).substr(from), *form)) {
-            const std::uint64_t at = base + std::uint64_t(hit - folded.data());
-            while (catalogue.offset(row + 1) <= at)
-                ++row;
-            found(int(row + 1));
-            if (++row == last)
-                break;
-            from = std::size_t(catalogue.offset(row) - base);
-        }
-        first = last;
+    // All titles are searched as one text; a match holds no line break, so it lies within one title, and
+    // the search goes on from the next.
+    const FoldedFinder finder(*form);
+    const std::string_view titles = catalogue.span(0, catalogue.size());
+    for (std::size_t from = 0; const char* hit = finder.find(titles.substr(from));) {
+        const std::size_t row = catalogue.rowAt(std::uint64_t(hit - titles.data()));
+        found(int(row + 1));
+        if (row + 1 == catalogue.size())
+            break;
+        from = std::size_t(catalogue.offset(row + 1));
     }
 }
 
-void searchBodies(const Needle& needle, std::size_t count, const MatchSink& found) {
+void searchBodies(const Needle& needle, std::size_t count, const MatchSink& found)
+{
     BodySearch search(needle);
     for (std::size_t n = 1; n <= count; ++n)
         if (search.matches((long long)n))
