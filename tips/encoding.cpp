@@ -17,11 +17,13 @@ constexpr std::array<char32_t, 32> windows1252High = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-constexpr char32_t windows1252Char(unsigned char byte) {
+constexpr char32_t windows1252Char(unsigned char byte)
+{
     return byte >= 0x80 && byte < 0xA0 ? windows1252High[byte - 0x80] : char32_t(byte);
 }
 
-void appendUtf8(std::string& out, char32_t c) {
+void appendUtf8(std::string& out, char32_t c)
+{
     if (c < 0x80) {
         out += char(c);
     } else if (c < 0x800) {
@@ -36,7 +38,8 @@ void appendUtf8(std::string& out, char32_t c) {
 
 // Decodes one character at \a pos, strictly (no overlong forms, no surrogates, nothing beyond U+10FFFF);
 // gives the number of bytes it takes, or 0 when the bytes there are not a complete valid character.
-std::size_t decodeUtf8(std::string_view s, std::size_t pos, char32_t& c) {
+std::size_t decodeUtf8(std::string_view s, std::size_t pos, char32_t& c)
+{
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[pos + i]); };
     const unsigned char b0 = byte(0);
     if (b0 < 0x80) {
@@ -78,17 +81,20 @@ std::size_t decodeUtf8(std::string_view s, std::size_t pos, char32_t& c) {
 
 } // namespace
 
-bool isValidUtf8(std::string_view bytes) {
+bool isValidUtf8(std::string_view bytes)
+{
     Utf8Validator validator;
     validator.feed(bytes);
     return validator.finish();
 }
 
-Encoding detectEncoding(std::string_view bytes) {
+Encoding detectEncoding(std::string_view bytes)
+{
     return isValidUtf8(bytes) ? Encoding::Utf8 : Encoding::Windows1252;
 }
 
-std::string windows1252ToUtf8(std::string_view bytes) {
+std::string windows1252ToUtf8(std::string_view bytes)
+{
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 8);
     for (const char b : bytes)
@@ -96,7 +102,8 @@ std::string windows1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
-std::optional<std::string> utf8ToWindows1252(std::string_view utf8) {
+std::optional<std::string> utf8ToWindows1252(std::string_view utf8)
+{
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t pos = 0; pos < utf8.size();) {
@@ -119,13 +126,15 @@ std::optional<std::string> utf8ToWindows1252(std::string_view utf8) {
     return out;
 }
 
-std::string toUtf8(std::string_view bytes, Encoding encoding) {
+std::string toUtf8(std::string_view bytes, Encoding encoding)
+{
     return encoding == Encoding::Utf8 ? std::string(bytes) : windows1252ToUtf8(bytes);
 }
 
 // The validator keeps an unfinished character's bytes between pieces, so a file read in pieces is judged
 // exactly as it would be whole.
-void Utf8Validator::feed(std::string_view bytes) {
+void Utf8Validator::feed(std::string_view bytes)
+{
     if (!m_valid)
         return;
     std::size_t pos = 0;
@@ -168,14 +177,16 @@ void Utf8Validator::feed(std::string_view bytes) {
     }
 }
 
-bool Utf8Validator::finish() {
+bool Utf8Validator::finish()
+{
     if (m_pendingSize > 0)
         m_valid = false;
     m_pendingSize = 0;
     return m_valid;
 }
 
-bool isUtf8Prefix(std::string_view bytes) {
+bool isUtf8Prefix(std::string_view bytes)
+{
     // A prefix is valid when completing it with the smallest allowed continuation bytes gives a character.
     if (bytes.empty() || bytes.size() > 3)
         return false;

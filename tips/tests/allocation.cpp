@@ -10,16 +10,19 @@ std::size_t failFrom = 0;
 std::size_t failTo = 0;
 } // namespace
 
-FailingAllocations::FailingAllocations(std::size_t from, std::size_t to) {
+FailingAllocations::FailingAllocations(std::size_t from, std::size_t to)
+{
     failFrom = from;
     failTo = to;
 }
 
-FailingAllocations::~FailingAllocations() {
+FailingAllocations::~FailingAllocations()
+{
     failFrom = failTo = 0;
 }
 
-void* operator new(std::size_t size) {
+void* operator new(std::size_t size)
+{
     if (size >= failFrom && size < failTo)
         throw std::bad_alloc();
     if (void* p = std::malloc(size ? size : 1))
@@ -27,9 +30,11 @@ void* operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 
-void operator delete(void* p) noexcept {
+void operator delete(void* p) noexcept
+{
     std::free(p);
 }
-void operator delete(void* p, std::size_t) noexcept {
+void operator delete(void* p, std::size_t) noexcept
+{
     std::free(p);
 }

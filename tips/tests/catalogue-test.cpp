@@ -12,12 +12,14 @@ namespace {
 
 class CatalogueFile : public InScratchDir<> {};
 
-std::string numberedTitle(std::size_t row) {
+std::string numberedTitle(std::size_t row)
+{
     std::string number = std::to_string(row + 1);
     return std::string(6 - number.size(), '0') + number + " - Tip";
 }
 
-TEST_F(CatalogueFile, IndexRunningOutOfMemoryKeepsTheTitlesSoFar) {
+TEST_F(CatalogueFile, IndexRunningOutOfMemoryKeepsTheTitlesSoFar)
+{
     constexpr std::size_t count = 100000;
     std::string bytes;
     for (std::size_t row = 0; row < count; ++row)
@@ -38,7 +40,8 @@ TEST_F(CatalogueFile, IndexRunningOutOfMemoryKeepsTheTitlesSoFar) {
     EXPECT_EQ(catalogue.title(catalogue.size() - 1), numberedTitle(catalogue.size() - 1));
 }
 
-TEST_F(CatalogueFile, EachLoadReadsTheFileAfresh) {
+TEST_F(CatalogueFile, EachLoadReadsTheFileAfresh)
+{
     ScratchDir::write("Lista.txt", "01 - Uno\r\n02 - Due\r\n");
     tips::Catalogue catalogue;
     tips::Catalogue::load(catalogue);
@@ -51,7 +54,8 @@ TEST_F(CatalogueFile, EachLoadReadsTheFileAfresh) {
     EXPECT_EQ(catalogue.title(2), "03 - Tre");
 }
 
-TEST(Catalogue, ManyTitlesKeepTheirBytesAndOrder) {
+TEST(Catalogue, ManyTitlesKeepTheirBytesAndOrder)
+{
     // Titles of many lengths, ending in every kind of break, read back from the index.
     std::string bytes;
     std::vector<std::string> titles;
@@ -69,7 +73,8 @@ TEST(Catalogue, ManyTitlesKeepTheirBytesAndOrder) {
     EXPECT_EQ(catalogue.span(0, catalogue.size()), bytes);
 }
 
-TEST(Catalogue, IsShownInTheEncodingOfItsVisibleBytes) {
+TEST(Catalogue, IsShownInTheEncodingOfItsVisibleBytes)
+{
     EXPECT_EQ(tips::Catalogue::fromBytes("Perch\xC3\xA9\r\n").encoding(), tips::Encoding::Utf8);
     EXPECT_EQ(tips::Catalogue::fromBytes("Perch\xE9\r\n").encoding(), tips::Encoding::Windows1252);
     EXPECT_EQ(tips::Catalogue::fromBytes("Perch\xC3\xA9\r\n\0\xFF"s).encoding(), tips::Encoding::Utf8)

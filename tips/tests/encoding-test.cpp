@@ -16,7 +16,8 @@ struct DetectionCase {
 
 class Detection : public ::testing::TestWithParam<DetectionCase> {};
 
-TEST_P(Detection, ValidUtf8IsUtf8AndEverythingElseWindows1252) {
+TEST_P(Detection, ValidUtf8IsUtf8AndEverythingElseWindows1252)
+{
     const DetectionCase& c = GetParam();
     EXPECT_EQ(tips::detectEncoding(c.bytes), c.encoding);
     // Fed in two pieces split anywhere, the validator judges as it judges the whole.
@@ -60,7 +61,8 @@ struct TableRow {
     std::string utf8;
 };
 
-TEST(Windows1252, DecodesByTheFullTable) {
+TEST(Windows1252, DecodesByTheFullTable)
+{
     // clang-format off
     const TableRow rows[] = {
         {0x41, "A"}, {0x00, "\0"s}, {0x7F, "\x7F"},
@@ -80,7 +82,8 @@ TEST(Windows1252, DecodesByTheFullTable) {
     }
 }
 
-TEST(Windows1252, EveryByteRoundTrips) {
+TEST(Windows1252, EveryByteRoundTrips)
+{
     std::string all;
     for (int b = 0; b < 256; ++b)
         all += char(b);
@@ -91,7 +94,8 @@ TEST(Windows1252, EveryByteRoundTrips) {
     EXPECT_EQ(tips::toUtf8("perch\xC3\xA9", tips::Encoding::Utf8), "perch\xC3\xA9");
 }
 
-TEST(Windows1252, HasNoByteForOtherCharacters) {
+TEST(Windows1252, HasNoByteForOtherCharacters)
+{
     EXPECT_EQ(tips::utf8ToWindows1252("\xE6\x97\xA5"), std::nullopt) << "a CJK character";
     EXPECT_EQ(tips::utf8ToWindows1252("perch\xC3\xA9 \xC4\x9B"), std::nullopt) << "e with caron";
     EXPECT_EQ(tips::utf8ToWindows1252("\xC2\x80"), std::nullopt) << "a C1 control the code page defines";

@@ -19,13 +19,15 @@ using namespace std::string_literals;
 namespace {
 
 /// \a path with "/" written as the platform's separator, as the program builds it.
-std::string native(std::string path) {
+std::string native(std::string path)
+{
     std::replace(path.begin(), path.end(), '/', tips::pathSeparator);
     return path;
 }
 
 /// What \a read gives, or the message of its Failure.
-template <class Read> std::string outcome(Read read) {
+template <class Read> std::string outcome(Read read)
+{
     try {
         return read();
     } catch (const tips::Failure& failure) {
@@ -33,7 +35,8 @@ template <class Read> std::string outcome(Read read) {
     }
 }
 
-std::vector<std::string> titlesOf(const tips::Catalogue& catalogue) {
+std::vector<std::string> titlesOf(const tips::Catalogue& catalogue)
+{
     std::vector<std::string> titles;
     for (std::size_t row = 0; row < catalogue.size(); ++row)
         titles.emplace_back(catalogue.title(row));
@@ -52,7 +55,8 @@ struct LineCase {
 
 class LineBreaks : public InScratchDir<::testing::TestWithParam<LineCase>> {};
 
-TEST_P(LineBreaks, EveryReaderSplitsAlike) {
+TEST_P(LineBreaks, EveryReaderSplitsAlike)
+{
     const LineCase& c = GetParam();
     std::vector<std::string> split;
     for (const std::string_view line : tips::splitLines(c.bytes))
@@ -107,7 +111,8 @@ struct PathCase {
 
 class TipPaths : public InScratchDir<::testing::TestWithParam<PathCase>> {};
 
-TEST_P(TipPaths, AreBuiltInDecimalAndNamedWhenMissing) {
+TEST_P(TipPaths, AreBuiltInDecimalAndNamedWhenMissing)
+{
     const PathCase& c = GetParam();
     EXPECT_EQ(tips::tipPath(c.number), native(c.path));
     EXPECT_EQ(failureOf([&] { tips::loadTipText(c.number); }), "Cannot open file " + native(c.path));
@@ -124,13 +129,15 @@ INSTANTIATE_TEST_SUITE_P(Numbers, TipPaths,
 
 class Files : public InScratchDir<> {};
 
-TEST_F(Files, MissingCatalogueIsNamedAndLeavesTheOldOneAlone) {
+TEST_F(Files, MissingCatalogueIsNamedAndLeavesTheOldOneAlone)
+{
     tips::Catalogue catalogue = tips::Catalogue::fromBytes("one\r\ntwo\r\n");
     EXPECT_EQ(failureOf([&] { tips::Catalogue::load(catalogue); }), "Cannot open file Lista.txt");
     EXPECT_EQ(titlesOf(catalogue), (std::vector<std::string>{"one", "two"}));
 }
 
-TEST_F(Files, TipTextBeyondTheMemoCapacityIsRefusedBeforeReading) {
+TEST_F(Files, TipTextBeyondTheMemoCapacityIsRefusedBeforeReading)
+{
     ScratchDir::writeTip(1, "");
     ScratchDir::writeTip(2, "");
     // Sparse files: reading a terabyte before looking at its size would fail to allocate, not refuse.
@@ -159,7 +166,8 @@ struct LetterCase {
 
 class LetterCaseFallback : public InScratchDir<::testing::TestWithParam<LetterCase>> {};
 
-TEST_P(LetterCaseFallback, OpensTheEntryThatMatchesWithoutRegardToCase) {
+TEST_P(LetterCaseFallback, OpensTheEntryThatMatchesWithoutRegardToCase)
+{
     const LetterCase& c = GetParam();
     for (const CaseFile& file : c.files)
         ScratchDir::write(file.path, file.bytes);
@@ -204,7 +212,8 @@ struct OddFile {
 
 class NonRegularFiles : public InScratchDir<::testing::TestWithParam<OddFile>> {};
 
-TEST_P(NonRegularFiles, AreRefusedAtOnceByName) {
+TEST_P(NonRegularFiles, AreRefusedAtOnceByName)
+{
     std::filesystem::create_directory("Dati");
     GetParam().make("Lista.txt");
     GetParam().make(tips::tipPath(7));
@@ -231,7 +240,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NonRegularFiles, ::testing::Values(
     [](const auto& info) { return std::string(info.param.tag); });
 // clang-format on
 
-TEST_F(Files, UnreadableFileIsNamed) {
+TEST_F(Files, UnreadableFileIsNamed)
+{
     ScratchDir::writeTip(7, "secret");
     std::filesystem::permissions(scratch.path(), std::filesystem::perms(0755));
     std::filesystem::permissions("Dati", std::filesystem::perms(0755));

@@ -15,7 +15,8 @@
 class ScratchDir {
 public:
     ScratchDir()
-        : m_previous(std::filesystem::current_path()) {
+        : m_previous(std::filesystem::current_path())
+    {
         std::random_device random;
         m_path = std::filesystem::temp_directory_path() /
                  ("varnok-tips-" + std::to_string(random()) + "-" + std::to_string(random()));
@@ -24,7 +25,8 @@ public:
     }
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
-    ~ScratchDir() {
+    ~ScratchDir()
+    {
         std::error_code ignored;
         std::filesystem::current_path(m_previous, ignored);
         std::filesystem::remove_all(m_path, ignored);
@@ -33,7 +35,8 @@ public:
     const std::filesystem::path& path() const { return m_path; }
 
     /// Writes \a bytes to the relative \a path, creating its folders.
-    static void write(const std::filesystem::path& path, std::string_view bytes) {
+    static void write(const std::filesystem::path& path, std::string_view bytes)
+    {
         if (path.has_parent_path())
             std::filesystem::create_directories(path.parent_path());
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -56,7 +59,8 @@ protected:
 };
 
 /// The message of the Failure that \a step throws, or "(no failure)".
-template <class Step> std::string failureOf(Step&& step) {
+template <class Step> std::string failureOf(Step&& step)
+{
     try {
         std::forward<Step>(step)();
     } catch (const tips::Failure& failure) {

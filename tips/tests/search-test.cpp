@@ -13,7 +13,8 @@ using namespace std::string_literals;
 
 namespace {
 
-std::vector<int> titleMatches(const std::string& catalogueBytes, const std::string& typed) {
+std::vector<int> titleMatches(const std::string& catalogueBytes, const std::string& typed)
+{
     std::vector<int> found;
     tips::searchTitles(tips::Catalogue::fromBytes(catalogueBytes), tips::Needle(typed),
                        [&](int n) { found.push_back(n); });
@@ -26,7 +27,8 @@ struct BodyResult {
     std::string failure;
 };
 
-BodyResult bodyMatches(const std::string& typed, std::size_t count) {
+BodyResult bodyMatches(const std::string& typed, std::size_t count)
+{
     BodyResult result;
     result.failure = failureOf(
         [&] { tips::searchBodies(tips::Needle(typed), count, [&](int n) { result.found.push_back(n); }); });
@@ -37,7 +39,8 @@ const std::string noFailure = "(no failure)";
 
 // --- Folding and containing ---
 
-TEST(FoldCase, TurnsOnlyCapitalsAToZIntoSmallLetters) {
+TEST(FoldCase, TurnsOnlyCapitalsAToZIntoSmallLetters)
+{
     // Every byte value, at every alignment, so the word-at-a-time folding is checked against the rule.
     std::string all;
     for (int b = 0; b < 256; ++b)
@@ -64,7 +67,8 @@ struct ContainsCase {
 
 class Contains : public ::testing::TestWithParam<ContainsCase> {};
 
-TEST_P(Contains, FollowsTheCaseRule) {
+TEST_P(Contains, FollowsTheCaseRule)
+{
     EXPECT_EQ(tips::contains(GetParam().text, GetParam().needle), GetParam().contained);
 }
 
@@ -96,7 +100,8 @@ struct EntryCase {
 
 class EntryToNumber : public ::testing::TestWithParam<EntryCase> {};
 
-TEST_P(EntryToNumber, ReadsTheNumberAfterFiveCharacters) {
+TEST_P(EntryToNumber, ReadsTheNumberAfterFiveCharacters)
+{
     const EntryCase& c = GetParam();
     int number = 0;
     EXPECT_EQ(failureOf([&] { number = tips::tipNumberOfEntry(c.entry); }),
@@ -128,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Entries, EntryToNumber, ::testing::Values(
     [](const auto& info) { return std::string(info.param.tag); });
 // clang-format on
 
-TEST(ResultEntry, IsTipHashAndTheDecimalNumber) {
+TEST(ResultEntry, IsTipHashAndTheDecimalNumber)
+{
     EXPECT_EQ(tips::resultEntry(7), "Tip #7");
     EXPECT_EQ(tips::resultEntry(10), "Tip #10");
 }
@@ -145,7 +151,8 @@ struct TitleCase {
 
 class TitleSearch : public ::testing::TestWithParam<TitleCase> {};
 
-TEST_P(TitleSearch, ListsMatchingTipsInOrder) {
+TEST_P(TitleSearch, ListsMatchingTipsInOrder)
+{
     EXPECT_EQ(titleMatches(GetParam().catalogue, GetParam().typed), GetParam().found);
 }
 
@@ -178,27 +185,31 @@ INSTANTIATE_TEST_SUITE_P(Titles, TitleSearch, ::testing::Values(
 
 class BodySearch : public InScratchDir<> {};
 
-TEST_F(BodySearch, ListsATipOnceWhateverItsMatchingLines) {
+TEST_F(BodySearch, ListsATipOnceWhateverItsMatchingLines)
+{
     ScratchDir::writeTip(1, "Bitmap\r\nbitmap\r\nBITMAP\r\nuna bitmap\r\nbitmap!\r\n");
     ScratchDir::writeTip(2, "niente");
     EXPECT_EQ(bodyMatches("bitmap", 2).found, (std::vector<int>{1}));
 }
 
-TEST_F(BodySearch, ListsTipsInNumberOrder) {
+TEST_F(BodySearch, ListsTipsInNumberOrder)
+{
     for (int n = 1; n <= 12; ++n)
         ScratchDir::writeTip(n, n == 3 || n == 12 ? "Il Registry di Windows" : "altro");
     EXPECT_EQ(bodyMatches("REGISTRY", 12).found, (std::vector<int>{3, 12}));
     EXPECT_EQ(bodyMatches("registry", 11).found, (std::vector<int>{3})) << "only the tips asked for";
 }
 
-TEST_F(BodySearch, WithNoEntriesReadsNothing) {
+TEST_F(BodySearch, WithNoEntriesReadsNothing)
+{
     // There is no Dati folder at all: any read would fail.
     const BodyResult result = bodyMatches("x", 0);
     EXPECT_EQ(result.failure, noFailure);
     EXPECT_TRUE(result.found.empty());
 }
 
-TEST_F(BodySearch, NeverMatchesAcrossALineBreak) {
+TEST_F(BodySearch, NeverMatchesAcrossALineBreak)
+{
     ScratchDir::writeTip(1, "la prima\r\nseconda riga");
     ScratchDir::writeTip(2, "la prima\rseconda riga");
     ScratchDir::writeTip(3, "la prima\nseconda riga");
@@ -209,7 +220,8 @@ TEST_F(BodySearch, NeverMatchesAcrossALineBreak) {
         << "a string with a line break still reads every file";
 }
 
-TEST_F(BodySearch, MissingFileEndsTheSearchAfterTheMatchesBeforeIt) {
+TEST_F(BodySearch, MissingFileEndsTheSearchAfterTheMatchesBeforeIt)
+{
     ScratchDir::writeTip(1, "trova");
     ScratchDir::writeTip(2, "TROVA");
     ScratchDir::writeTip(4, "trova");
@@ -220,7 +232,8 @@ TEST_F(BodySearch, MissingFileEndsTheSearchAfterTheMatchesBeforeIt) {
     EXPECT_EQ(bodyMatches("", 2).failure, noFailure);
 }
 
-TEST_F(BodySearch, MatchesEachFileInTheEncodingItIsShownIn) {
+TEST_F(BodySearch, MatchesEachFileInTheEncodingItIsShownIn)
+{
     ScratchDir::writeTip(1, "Perch\xC3\xA9 no?");          // UTF-8
     ScratchDir::writeTip(2, "Perch\xE9 no?");              // Windows-1252
     ScratchDir::writeTip(3, "Perch\xC3\xA9 no? \xFF");     // UTF-8 bytes, but shown as Windows-1252
@@ -232,13 +245,15 @@ TEST_F(BodySearch, MatchesEachFileInTheEncodingItIsShownIn) {
     EXPECT_EQ(bodyMatches("PERCH\xC3\x89", 6).found, (std::vector<int>{4}));
 }
 
-TEST_F(BodySearch, StopsMatchingAtTheFirstNul) {
+TEST_F(BodySearch, StopsMatchingAtTheFirstNul)
+{
     ScratchDir::writeTip(1, "prima\0trova"s);
     ScratchDir::writeTip(2, "trova\0prima"s);
     EXPECT_EQ(bodyMatches("trova", 2).found, (std::vector<int>{2}));
 }
 
-TEST_F(BodySearch, FindsTipsUnderAnotherLetterCase) {
+TEST_F(BodySearch, FindsTipsUnderAnotherLetterCase)
+{
     ScratchDir::write("dati/vnk1.vnk", "trova");
     ScratchDir::write("dati/VNK2.VNK", "trova");
     ScratchDir::write("dati/Vnk3.vnk", "altro");
@@ -258,7 +273,8 @@ struct HugeTip {
 
 class HugeTips : public InScratchDir<::testing::TestWithParam<HugeTip>> {};
 
-TEST_P(HugeTips, AreSearchedInPieces) {
+TEST_P(HugeTips, AreSearchedInPieces)
+{
     const HugeTip& c = GetParam();
     std::string text(tips::searchPieceSize - c.head.size(), 'x');
     text += c.head;
@@ -286,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(Pieces, HugeTips, ::testing::Values(
     [](const auto& info) { return std::string(info.param.tag); });
 // clang-format on
 
-TEST_F(BodySearch, SparseTipOfGigabytesIsSearchedInBoundedMemory) {
+TEST_F(BodySearch, SparseTipOfGigabytesIsSearchedInBoundedMemory)
+{
     // All zeros: the first NUL ends its text, so nothing after the first piece needs reading.
     ScratchDir::writeTip(1, "");
     std::filesystem::resize_file(tips::tipPath(1), std::uintmax_t(2) << 30);
@@ -301,7 +318,8 @@ TEST_F(BodySearch, SparseTipOfGigabytesIsSearchedInBoundedMemory) {
 // The search as the rules read: split each text into lines, and look for the search string, in the
 // encoding the text is shown in, in each folded line.
 std::vector<int> referenceSearch(const std::vector<std::string>& texts, const std::string& typed,
-                                 std::optional<tips::Encoding> commonEncoding) {
+                                 std::optional<tips::Encoding> commonEncoding)
+{
     std::vector<int> found;
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const tips::Encoding encoding =
@@ -321,7 +339,8 @@ std::vector<int> referenceSearch(const std::vector<std::string>& texts, const st
     return found;
 }
 
-std::string randomText(std::mt19937& random, std::size_t maxLength, bool utf8Only) {
+std::string randomText(std::mt19937& random, std::size_t maxLength, bool utf8Only)
+{
     // Few distinct pieces, so that matches, breaks, NULs and both encodings all turn up often.
     static const std::vector<std::string> pieces = {"a", "b", "A", "B", "ab", "\r", "\n", "\r\n", " ",
                                                     "\xC3\xA8", "\xC3\x88", "\xE2\x82\xAC", "\xE6\x97\xA5",
@@ -337,7 +356,8 @@ std::string randomText(std::mt19937& random, std::size_t maxLength, bool utf8Onl
     return text;
 }
 
-std::string randomNeedle(std::mt19937& random) {
+std::string randomNeedle(std::mt19937& random)
+{
     static const std::vector<std::string> pieces = {
         "a", "b", "A", "B", " ", "\xC3\xA8", "\xC3\x88", "\xE2\x82\xAC", "\xE6\x97\xA5"};
     std::string needle;
@@ -349,7 +369,8 @@ std::string randomNeedle(std::mt19937& random) {
 
 class AgainstTheRules : public InScratchDir<> {};
 
-TEST_F(AgainstTheRules, BodyAndTitleSearchFindWhatLineByLineSearchFinds) {
+TEST_F(AgainstTheRules, BodyAndTitleSearchFindWhatLineByLineSearchFinds)
+{
     for (unsigned seed = 1; seed <= 300; ++seed) {
         std::mt19937 random(seed);
         std::vector<std::string> texts;
