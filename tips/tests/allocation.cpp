@@ -8,7 +8,13 @@
 namespace {
 std::size_t failFrom = 0;
 std::size_t failTo = 0;
+std::size_t allocations = 0;
 } // namespace
+
+std::size_t allocationsSoFar()
+{
+    return allocations;
+}
 
 FailingAllocations::FailingAllocations(std::size_t from, std::size_t to)
 {
@@ -23,6 +29,7 @@ FailingAllocations::~FailingAllocations()
 
 void* operator new(std::size_t size)
 {
+    ++allocations;
     if (size >= failFrom && size < failTo)
         throw std::bad_alloc();
     if (void* p = std::malloc(size ? size : 1))

@@ -11,3 +11,6 @@ public:
     FailingAllocations& operator=(const FailingAllocations&) = delete;
     ~FailingAllocations();
 };
+
+/// How many times operator new has been called in this program so far.
+std::size_t allocationsSoFar();

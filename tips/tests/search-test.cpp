@@ -1,3 +1,4 @@
+#include "allocation.h"
 #include "scratchdir.h"
 #include "tips/encoding.h"
 #include "tips/search.h"
@@ -198,6 +199,19 @@ TEST_F(BodySearch, ListsTipsInNumberOrder)
         ScratchDir::writeTip(n, n == 3 || n == 12 ? "Il Registry di Windows" : "altro");
     EXPECT_EQ(bodyMatches("REGISTRY", 12).found, (std::vector<int>{3, 12}));
     EXPECT_EQ(bodyMatches("registry", 11).found, (std::vector<int>{3})) << "only the tips asked for";
+}
+
+TEST_F(BodySearch, AllocatesNothingPerFile)
+{
+    for (int n = 1; n <= 200; ++n)
+        ScratchDir::writeTip(n, "Una riga\r\nUn'altra riga, senza ci\xF2 che si cerca\r\n");
+    const auto allocationsFor = [](std::size_t count) {
+        const tips::Needle needle("trova");
+        const std::size_t before = allocationsSoFar();
+        tips::searchBodies(needle, count, [](int) {});
+        return allocationsSoFar() - before;
+    };
+    EXPECT_EQ(allocationsFor(200), allocationsFor(20));
 }
 
 TEST_F(BodySearch, WithNoEntriesReadsNothing)
