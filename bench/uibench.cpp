@@ -31,7 +31,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds(Clock::duration d) {
+double seconds(Clock::duration d)
+{
     return std::chrono::duration<double>(d).count();
 }
 
@@ -39,11 +40,13 @@ double seconds(Clock::duration d) {
 class PaintWatch final : public QObject {
 public:
     explicit PaintWatch(QWidget* widget)
-        : m_widget(widget) {
+        : m_widget(widget)
+    {
         widget->installEventFilter(this);
     }
 
-    void wait() {
+    void wait()
+    {
         QElapsedTimer patience;
         patience.start();
         while (!m_painted) {
@@ -54,7 +57,8 @@ public:
     }
 
 protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
         if (object == m_widget && event->type() == QEvent::Paint)
             m_painted = true;
         return false;
@@ -70,19 +74,22 @@ private:
 class ShowSpan final : public QObject {
 public:
     explicit ShowSpan(QWidget* window)
-        : m_window(window) {
+        : m_window(window)
+    {
         qApp->installEventFilter(this);
     }
     ~ShowSpan() override { qApp->removeEventFilter(this); }
 
-    Clock::duration duration() const {
+    Clock::duration duration() const
+    {
         if (m_start == Clock::time_point{} || m_end < m_start)
             throw std::runtime_error("the window's show event was not seen");
         return m_end - m_start;
     }
 
 protected:
-    bool eventFilter(QObject* object, QEvent* event) override {
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
         if (event->type() == QEvent::Show) {
             if (object == m_window && m_start == Clock::time_point{})
                 m_start = Clock::now();
@@ -102,14 +109,16 @@ private:
 /// The five windows as start-up makes them, in its order; destroyed in the reverse order.
 class Windows final {
 public:
-    Windows() {
+    Windows()
+    {
         VNKForm = new TVNKForm;
         AggiorForm = new TAggiorForm;
         InfoForm = new TInfoForm;
         ListaForm = new TListaForm;
         TrovaForm = new TTrovaForm;
     }
-    ~Windows() {
+    ~Windows()
+    {
         delete TrovaForm;
         TrovaForm = nullptr;
         delete ListaForm;
@@ -133,12 +142,14 @@ struct Options {
     int repetitions = 0;
 };
 
-std::string titlesDir(const Options& options, std::size_t titles) {
+std::string titlesDir(const Options& options, std::size_t titles)
+{
     return options.root + "/titles-" + std::to_string(titles);
 }
 
 // Runs \a body and reports what it threw as the benchmark's error, so a failure never passes as a time.
-template <class F> void guarded(benchmark::State& state, F&& body) {
+template <class F> void guarded(benchmark::State& state, F&& body)
+{
     try {
         body();
     } catch (const std::exception& e) {
@@ -146,7 +157,8 @@ template <class F> void guarded(benchmark::State& state, F&& body) {
     }
 }
 
-void addManual(const std::string& name, bool repeated, std::function<void(benchmark::State&)> body) {
+void addManual(const std::string& name, bool repeated, std::function<void(benchmark::State&)> body)
+{
     auto* b = benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) { body(state); });
     if (repeated)
         b->MinTime(0.1);
@@ -155,27 +167,44 @@ void addManual(const std::string& name, bool repeated, std::function<void(benchm
     b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-void expectRows(const TipList* list, std::size_t rows) {
+void expectRows(const TipList* list, std::size_t rows)
+{
     if (std::size_t(list->count()) != rows)
         throw std::runtime_error("the list holds " + std::to_string(list->count()) + " rows, expected " +
                                  std::to_string(rows));
 }
 
-std::string addCatalogueLoad(const Options& options, std::size_t titles) {
-    const std::string name = "catalogue/" + std::to_string(titles) + "/ours";
-    bench::addTimed(name, [dir = titlesDir(options, titles), titles](benchmark::State& state) {
+// Into the list of the shown main window, as F3 reloads it (the list lays its rows out as they change),
+// or into a list that is not shown.
+std::string addCatalogueLoad(const Options& options, std::size_t titles, bool shown)
+{
+    const std::string name = "catalogue/" + std::to_string(titles) + (shown ? "/ours" : "/hidden");
+    bench::addTimed(name, [dir = titlesDir(options, titles), titles, shown](benchmark::State& state) {
         guarded(state, [&] {
             bench::enterDirectory(dir);
-            TipList list;
+            std::unique_ptr<Windows> windows;
+            std::unique_ptr<TipList> hidden;
+            TipList* list = nullptr;
+            if (shown) {
+                windows = std::make_unique<Windows>();
+                PaintWatch watch(VNKForm->ListBox1->viewport());
+                ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+                watch.wait();
+                list = VNKForm->ListBox1;
+            } else {
+                hidden = std::make_unique<TipList>();
+                list = hidden.get();
+            }
             for (auto _ : state)
-                list.loadCatalogue();
-            expectRows(&list, titles);
+                list->loadCatalogue();
+            expectRows(list, titles);
         });
     });
     return name;
 }
 
-std::string addLineCount(const Options& options, std::size_t titles) {
+std::string addLineCount(const Options& options, std::size_t titles)
+{
     const std::string name = "catalogue/" + std::to_string(titles) + "/wc";
     const std::string output = options.root + "/peer-output.txt";
     bench::addTimed(name, [dir = titlesDir(options, titles), titles, output](benchmark::State& state) {
@@ -195,7 +224,8 @@ std::string addLineCount(const Options& options, std::size_t titles) {
 
 // From showing the main window as start-up does to the end of the list's first paint, less the window's own
 // show event.
-std::string addFirstPaint(const Options& options, std::size_t titles) {
+std::string addFirstPaint(const Options& options, std::size_t titles)
+{
     const std::string name = "paint/" + std::to_string(titles) + "/ours";
     addManual(name, false, [dir = titlesDir(options, titles), titles](benchmark::State& state) {
         guarded(state, [&] {
@@ -215,7 +245,8 @@ std::string addFirstPaint(const Options& options, std::size_t titles) {
     return name;
 }
 
-std::string addPlainFirstPaint() {
+std::string addPlainFirstPaint()
+{
     const std::string name = "paint/plain";
     addManual(name, false, [](benchmark::State& state) {
         guarded(state, [&] {
@@ -235,7 +266,8 @@ std::string addPlainFirstPaint() {
 
 // From after the application object exists: the five windows made, the main window shown with the
 // sample collection and painted.
-std::string addStartUp(const Options& options) {
+std::string addStartUp(const Options& options)
+{
     const std::string name = "startup/ours";
     addManual(name, false, [dir = options.sample](benchmark::State& state) {
         guarded(state, [&] {
@@ -256,7 +288,8 @@ std::string addStartUp(const Options& options) {
     return name;
 }
 
-std::string addPlainStartUp() {
+std::string addPlainStartUp()
+{
     const std::string name = "startup/plain";
     addManual(name, false, [](benchmark::State& state) {
         guarded(state, [&] {
@@ -276,14 +309,16 @@ std::string addPlainStartUp() {
 
 // The main window shown maximized on the text collection: row 0 is the 50 KB tip, row 1 the 8 MiB tip,
 // row 2 a short one that each run starts from, so that every timed load really replaces the text.
-void showRow(int row) {
+void showRow(int row)
+{
     PaintWatch watch(VNKForm->Memo1->viewport());
     VNKForm->ListBox1->selectRow(row);
     VNKForm->showCurrentTip();
     watch.wait();
 }
 
-std::string addTipLoad(const Options& options, const std::string& tag, int row, bool repeated) {
+std::string addTipLoad(const Options& options, const std::string& tag, int row, bool repeated)
+{
     const std::string name = "memo/" + tag;
     addManual(name, repeated, [dir = options.root + "/text", row](benchmark::State& state) {
         guarded(state, [&] {
@@ -307,13 +342,15 @@ std::string addTipLoad(const Options& options, const std::string& tag, int row, 
     return name;
 }
 
-void run(const Options& options) {
+void run(const Options& options)
+{
     using bench::withThousands;
     const std::size_t titles = options.quick ? 10000 : 1000000;
     const int repetitions = options.repetitions > 0 ? options.repetitions : options.quick ? 3 : 11;
     const std::string rows = withThousands(titles);
 
-    const std::string load = addCatalogueLoad(options, titles);
+    const std::string load = addCatalogueLoad(options, titles, true);
+    const std::string loadHidden = addCatalogueLoad(options, titles, false);
     const std::string lineCount = addLineCount(options, titles);
     const std::string paint = addFirstPaint(options, titles);
     const std::string plainPaint = addPlainFirstPaint();
@@ -321,14 +358,18 @@ void run(const Options& options) {
     const std::string plainStartUp = addPlainStartUp();
     const std::string small = addTipLoad(options, "50KB", 0, true);
     std::vector<bench::Case> cases = {
-        {"load the " + rows + "-title catalogue into the list's model", load, "wc -l", lineCount, 4},
+        {"load the " + rows + "-title catalogue into the list's model (main window shown, as F3 does)", load,
+         "wc -l", lineCount, 4},
+        {"load the " + rows + "-title catalogue into the model of a list not shown", loadHidden, "wc -l",
+         lineCount, 4},
         {"first paint of the main window with " + rows + " rows loaded (offscreen)", paint, "plain window",
          plainPaint, 1.5},
         {"start-up: five windows made, main window shown with the sample collection, first paint", startUp,
          "plain window", plainStartUp, 1.3},
         {"load a 50 KB tip into the text view", small, "", "", 5},
     };
-    std::vector<std::string> names = {load, lineCount, paint, plainPaint, startUp, plainStartUp, small};
+    std::vector<std::string> names = {load,       lineCount, loadHidden,   paint,
+                                      plainPaint, startUp,   plainStartUp, small};
     if (!options.quick) {
         const std::string big = addTipLoad(options, "8MiB", 1, false);
         cases.push_back({"load an 8 MiB tip (the capacity) into the text view", big, "", "", 500});
@@ -338,7 +379,8 @@ void run(const Options& options) {
     bench::report(cases, times, options.jsonLines);
 }
 
-Options parse(int argc, char* argv[]) {
+Options parse(int argc, char* argv[])
+{
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -366,7 +408,8 @@ Options parse(int argc, char* argv[]) {
 }
 
 // VmHWM, the peak resident set, in KiB.
-long peakResidentKib() {
+long peakResidentKib()
+{
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("VmHWM:", 0) == 0)
@@ -376,7 +419,8 @@ long peakResidentKib() {
 }
 
 // The program as it starts in \a collection: five windows, the main window shown and painted.
-void measureMemory(const std::string& collection) {
+void measureMemory(const std::string& collection)
+{
     bench::enterDirectory(collection);
     Windows windows;
     PaintWatch watch(VNKForm->ListBox1->viewport());
@@ -386,7 +430,8 @@ void measureMemory(const std::string& collection) {
 }
 
 // The offscreen platform says at every window that it has no size hints to pass on: noise here.
-void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
     if (type == QtWarningMsg && message.contains(QLatin1String("propagateSizeHints")))
         return;
     std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << std::endl;
@@ -394,7 +439,8 @@ void quietOffscreenNotes(QtMsgType type, const QMessageLogContext& context, cons
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool memory = argc == 3 && std::string_view(argv[1]) == "--memory";
