@@ -87,8 +87,19 @@ void Catalogue::load(Catalogue& target)
     Catalogue loaded;
     bool complete = false;
     try {
-        loaded.m_bytes = Bytes(std::size_t(file.size()));
-        loaded.m_bytes.shrink(file.readUntilNul(loaded.m_bytes.data(), loaded.m_bytes.size()));
+        // The first megabyte decides whether the rest is needed: a file of gigabytes of zeros (a sparse
+        // file) holds no title after its first NUL and is never given memory for its whole size.
+        const std::size_t size = std::size_t(file.size());
+        constexpr std::size_t head = 1024 * 1024;
+        loaded.m_bytes = Bytes(std::min(size, head));
+        std::size_t got = file.read(loaded.m_bytes.data(), loaded.m_bytes.size());
+        if (got == head && size > head && !std::memchr(loaded.m_bytes.data(), '\0', got)) {
+            Bytes all(size);
+            std::memcpy(all.data(), loaded.m_bytes.data(), got);
+            loaded.m_bytes = std::move(all);
+            got += file.readUntilNul(loaded.m_bytes.data() + got, size - got);
+        }
+        loaded.m_bytes.shrink(got);
         complete = loaded.index();
     } catch (const std::bad_alloc&) {
         // Not even the file's bytes fit: the list ends up with no rows, as if the first one failed.

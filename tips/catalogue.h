@@ -14,6 +14,7 @@ namespace tips {
 /// line starts, so that a million titles load about as fast as the file reads.
 class Catalogue {
 public:
+    /// An empty catalogue.
     Catalogue() = default;
 
     /// Builds a catalogue from a file's bytes by the line-break rules.
@@ -24,7 +25,9 @@ public:
     /// the titles indexed so far kept in \a target.
     static void load(Catalogue& target);
 
+    /// The number of titles, that is of rows and of tips.
     std::size_t size() const { return m_starts.empty() ? 0 : m_starts.size() - 1; }
+    /// True when there is no title.
     bool empty() const { return size() == 0; }
     /// Title of row \a row (0-based), without its line break, as bytes.
     std::string_view title(std::size_t row) const;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -311,9 +310,18 @@ std::vector<std::string> loadTipLines(long long n)
     const std::string path = tipPath(n);
     FileOpener opener;
     OpenFile file = opener.open(path);
-    // Not filled in advance: of a file of gigabytes only the pieces up to its first NUL are touched.
-    const std::unique_ptr<char[]> buffer(new char[std::size_t(file.size())]);
-    const std::string_view bytes(buffer.get(), file.readUntilNul(buffer.get(), std::size_t(file.size())));
+    // A piece at a time up to the first NUL: a file of gigabytes of zeros costs one piece.
+    constexpr std::size_t piece = 8 * 1024 * 1024;
+    std::string bytes;
+    for (std::size_t done = 0; done < file.size();) {
+        const std::size_t want = std::min<std::size_t>(piece, std::size_t(file.size()) - done);
+        bytes.resize(done + want);
+        const std::size_t got = file.read(bytes.data() + done, want);
+        bytes.resize(done + got);
+        if (got < want || std::memchr(bytes.data() + done, '\0', got))
+            break;
+        done += got;
+    }
     std::vector<std::string> lines;
     for (const std::string_view line : splitLines(bytes))
         lines.emplace_back(line);

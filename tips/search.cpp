@@ -58,6 +58,7 @@ private:
             return;
         const std::size_t capacity = std::max({size, 2 * m_capacity, std::size_t(64 * 1024)});
         m_buffer.reset(); // the old bytes are not needed: never hold two buffers at once
+        m_capacity = 0;
         m_buffer.reset(new char[capacity]);
         m_capacity = capacity;
     }
