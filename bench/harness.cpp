@@ -22,7 +22,8 @@ namespace {
 class CollectingReporter final : public benchmark::BenchmarkReporter {
 public:
     bool ReportContext(const Context&) override { return true; }
-    void ReportRuns(const std::vector<Run>& runs) override {
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
         for (const Run& run : runs) {
             if (run.error_occurred)
                 errors.push_back(run.run_name.function_name + ": " + run.error_message);
@@ -35,7 +36,8 @@ public:
     std::vector<std::string> errors;
 };
 
-double median(std::vector<double> values) {
+double median(std::vector<double> values)
+{
     if (values.empty())
         return 0;
     std::sort(values.begin(), values.end());
@@ -43,33 +45,38 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-std::string milliseconds(double ms) {
+std::string milliseconds(double ms)
+{
     char text[32];
     std::snprintf(text, sizeof text, ms < 10 ? "%.2f" : "%.1f", ms);
     return text;
 }
 
-std::string number(double value) {
+std::string number(double value)
+{
     char text[32];
     std::snprintf(text, sizeof text, "%.4g", value);
     return text;
 }
 
 // Benchmarks' own names are plain words and slashes; the filter is a regular expression on the full name.
-std::string filterFor(const std::string& name) {
+std::string filterFor(const std::string& name)
+{
     return "^" + name + "(/|$)";
 }
 
 } // namespace
 
-void addTimed(const std::string& name, std::function<void(benchmark::State&)> body) {
+void addTimed(const std::string& name, std::function<void(benchmark::State&)> body)
+{
     benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) { body(state); })
         ->Iterations(1)
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
 }
 
-void addRepeated(const std::string& name, std::function<void(benchmark::State&)> body) {
+void addRepeated(const std::string& name, std::function<void(benchmark::State&)> body)
+{
     benchmark::RegisterBenchmark(name.c_str(), [body](benchmark::State& state) { body(state); })
         ->MinTime(0.05)
         ->UseRealTime()
@@ -77,7 +84,8 @@ void addRepeated(const std::string& name, std::function<void(benchmark::State&)>
 }
 
 std::map<std::string, std::vector<double>> runAlternating(const std::vector<std::string>& names,
-                                                          int repetitions) {
+                                                          int repetitions)
+{
     {
         CollectingReporter warmUp;
         for (const auto& name : names)
@@ -87,7 +95,10 @@ std::map<std::string, std::vector<double>> runAlternating(const std::vector<std:
     }
     CollectingReporter reporter;
     for (int r = 0; r < repetitions; ++r) {
-        for (const auto& name : names) {
+        // Every other round backwards, so that no case always follows the same one (a grep run leaves the
+        // caches otherwise than a search in this process does).
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const std::string& name = names[r % 2 == 0 ? i : names.size() - 1 - i];
             if (benchmark::RunSpecifiedBenchmarks(&reporter, filterFor(name)) != 1)
                 throw std::runtime_error("no benchmark named " + name);
         }
@@ -97,7 +108,8 @@ std::map<std::string, std::vector<double>> runAlternating(const std::vector<std:
     return reporter.times;
 }
 
-std::string jsonString(const std::string& text) {
+std::string jsonString(const std::string& text)
+{
     std::string out = "\"";
     for (char c : text) {
         if (c == '"' || c == '\\')
@@ -107,7 +119,8 @@ std::string jsonString(const std::string& text) {
     return out + "\"";
 }
 
-void appendJsonLine(const std::string& jsonLines, const std::string& object) {
+void appendJsonLine(const std::string& jsonLines, const std::string& object)
+{
     if (jsonLines.empty())
         return;
     std::ofstream out(jsonLines, std::ios::app);
@@ -115,7 +128,8 @@ void appendJsonLine(const std::string& jsonLines, const std::string& object) {
 }
 
 void report(const std::vector<Case>& cases, const std::map<std::string, std::vector<double>>& times,
-            const std::string& jsonLines) {
+            const std::string& jsonLines)
+{
     auto medianOf = [&](const std::string& name) {
         const auto found = times.find(name);
         if (found == times.end())
@@ -149,7 +163,8 @@ void report(const std::vector<Case>& cases, const std::map<std::string, std::vec
     }
 }
 
-void runShell(const std::string& command) {
+void runShell(const std::string& command)
+{
     const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
     pid_t pid = 0;
     const int error = posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ);
@@ -164,7 +179,8 @@ void runShell(const std::string& command) {
         throw std::runtime_error("command failed: " + command);
 }
 
-std::size_t countLines(const std::string& path) {
+std::size_t countLines(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot read " + path);
@@ -174,7 +190,8 @@ std::size_t countLines(const std::string& path) {
     return lines;
 }
 
-std::size_t readCount(const std::string& collection, const std::string& key) {
+std::size_t readCount(const std::string& collection, const std::string& key)
+{
     std::ifstream in(collection + "/counts.txt");
     std::string k;
     std::size_t value = 0;
@@ -185,7 +202,8 @@ std::size_t readCount(const std::string& collection, const std::string& key) {
     throw std::runtime_error("no " + key + " in " + collection + "/counts.txt");
 }
 
-std::string withThousands(std::size_t n) {
+std::string withThousands(std::size_t n)
+{
     const std::string digits = std::to_string(n);
     std::string out;
     for (std::size_t i = 0; i < digits.size(); ++i) {
@@ -196,7 +214,8 @@ std::string withThousands(std::size_t n) {
     return out;
 }
 
-void enterDirectory(const std::string& dir) {
+void enterDirectory(const std::string& dir)
+{
     if (chdir(dir.c_str()) != 0)
         throw std::runtime_error("cannot enter " + dir + ": " + std::strerror(errno));
 }

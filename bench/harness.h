@@ -27,7 +27,7 @@ void addTimed(const std::string& name, std::function<void(benchmark::State&)> bo
 /// Registers a benchmark of a short operation: Google Benchmark picks the iterations per repetition.
 void addRepeated(const std::string& name, std::function<void(benchmark::State&)> body);
 
-/// Runs the named benchmarks \a repetitions times, taking them in turn (a b c a b c ...) after one
+/// Runs the named benchmarks \a repetitions times, taking them in turn (a b c c b a a b c ...) after one
 /// untimed round, so that ours and its peer see the same machine state, the page cache warm.
 /// Gives each benchmark's times in ms; throws std::runtime_error when a benchmark reported an error.
 std::map<std::string, std::vector<double>> runAlternating(const std::vector<std::string>& names,

@@ -37,12 +37,14 @@ struct NeedleKind {
 constexpr NeedleKind nowhere{"nowhere", "needle nowhere", bench::nowhereNeedle, "nowhere"};
 constexpr NeedleKind frequent{"frequent", "needle in one tip in ten", bench::frequentNeedle, "frequent"};
 
-std::string collection(const Options& options, std::string_view kind, std::size_t count) {
+std::string collection(const Options& options, std::string_view kind, std::size_t count)
+{
     return options.root + "/" + std::string(kind) + "-" + std::to_string(count);
 }
 
 // The found count must be the generator's, so that a faster search is never a wrong one.
-void checkFound(benchmark::State& state, std::size_t found, std::size_t expected) {
+void checkFound(benchmark::State& state, std::size_t found, std::size_t expected)
+{
     if (found != expected) {
         const std::string message =
             "found " + std::to_string(found) + ", expected " + std::to_string(expected);
@@ -50,7 +52,8 @@ void checkFound(benchmark::State& state, std::size_t found, std::size_t expected
     }
 }
 
-std::string addBodySearch(const Options& options, std::size_t tips, const NeedleKind& needle) {
+std::string addBodySearch(const Options& options, std::size_t tips, const NeedleKind& needle)
+{
     const std::string dir = collection(options, "tips", tips);
     const std::string name = "body/" + std::to_string(tips) + "/" + std::string(needle.tag) + "/ours";
     bench::addTimed(name, [dir, tips, needle](benchmark::State& state) {
@@ -73,7 +76,8 @@ std::string addBodySearch(const Options& options, std::size_t tips, const Needle
     return name;
 }
 
-std::string addFloor(const Options& options, std::size_t tips) {
+std::string addFloor(const Options& options, std::size_t tips)
+{
     const std::string dir = collection(options, "tips", tips);
     const std::string name = "body/" + std::to_string(tips) + "/floor";
     bench::addTimed(name, [dir, tips](benchmark::State& state) {
@@ -91,7 +95,8 @@ std::string addFloor(const Options& options, std::size_t tips) {
 
 // grep over the same files, given them the way a user would: the file list through xargs, the names of
 // the matching files written to a file (grep stops at the first match when it writes to /dev/null).
-std::string addGrepFiles(const Options& options, std::size_t tips, const NeedleKind& needle) {
+std::string addGrepFiles(const Options& options, std::size_t tips, const NeedleKind& needle)
+{
     const std::string dir = collection(options, "tips", tips);
     const std::string name = "body/" + std::to_string(tips) + "/" + std::string(needle.tag) + "/grep";
     const std::string output = options.root + "/peer-output.txt";
@@ -111,7 +116,8 @@ std::string addGrepFiles(const Options& options, std::size_t tips, const NeedleK
     return name;
 }
 
-std::string addTitleSearch(const Options& options, std::size_t titles, const NeedleKind& needle) {
+std::string addTitleSearch(const Options& options, std::size_t titles, const NeedleKind& needle)
+{
     const std::string dir = collection(options, "titles", titles);
     const std::string name = "titles/" + std::to_string(titles) + "/" + std::string(needle.tag) + "/ours";
     bench::addTimed(name, [dir, needle](benchmark::State& state) {
@@ -136,7 +142,8 @@ std::string addTitleSearch(const Options& options, std::size_t titles, const Nee
     return name;
 }
 
-std::string addGrepCount(const Options& options, std::size_t titles, const NeedleKind& needle) {
+std::string addGrepCount(const Options& options, std::size_t titles, const NeedleKind& needle)
+{
     const std::string dir = collection(options, "titles", titles);
     const std::string name = "titles/" + std::to_string(titles) + "/" + std::string(needle.tag) + "/grep";
     const std::string output = options.root + "/peer-output.txt";
@@ -159,7 +166,8 @@ std::string addGrepCount(const Options& options, std::size_t titles, const Needl
     return name;
 }
 
-Options parse(int argc, char* argv[]) {
+Options parse(int argc, char* argv[])
+{
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -182,12 +190,13 @@ Options parse(int argc, char* argv[]) {
     return options;
 }
 
-void run(const Options& options) {
+void run(const Options& options)
+{
     using bench::withThousands;
     const std::size_t manyTips = options.quick ? 1000 : 100000;
     const std::size_t someTips = 10000;
     const std::size_t titles = options.quick ? 10000 : 1000000;
-    const int repetitions = options.repetitions > 0 ? options.repetitions : options.quick ? 3 : 7;
+    const int repetitions = options.repetitions > 0 ? options.repetitions : options.quick ? 3 : 9;
 
     const std::string many = "body search, " + withThousands(manyTips) + " tips, ";
     const std::string bodyNowhere = addBodySearch(options, manyTips, nowhere);
@@ -208,7 +217,7 @@ void run(const Options& options) {
         const std::string floorSome = addFloor(options, someTips);
         cases.push_back({"body search, " + withThousands(someTips) + " tips, needle nowhere", bodySome,
                          "floor", floorSome, 1.25});
-        times.merge(bench::runAlternating({bodySome, floorSome}, 2 * repetitions + 1));
+        times.merge(bench::runAlternating({bodySome, floorSome}, 4 * repetitions + 1));
     }
 
     const std::string titleCase = "title search, " + withThousands(titles) + " titles, ";
@@ -227,7 +236,8 @@ void run(const Options& options) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     int benchmarkArgc = 1;
     benchmark::Initialize(&benchmarkArgc, argv);
     try {
