@@ -8,13 +8,16 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 
 ErrorBox::ErrorBox(const QString& text, QWidget* parent)
     : QMessageBox(QMessageBox::Critical, ui::applicationTitle, text, QMessageBox::Ok, parent) {
     setTextFormat(Qt::PlainText);
     setWindowModality(Qt::ApplicationModal);
-    // A caption and a close box only, and a plain OK, as a message box has.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A caption and a close box only, and a plain OK, as a message box has. It stays on top, as the search
+    // dialog does, so that no window of the program hides it while it holds the program.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
     for (QAbstractButton* button : buttons())
         button->setIcon({});
 }
@@ -51,6 +54,17 @@ QString ErrorBox::copyText() const {
     }
     copy += QLatin1Char('\n') + rule;
     return copy;
+}
+
+void ErrorBox::changeEvent(QEvent* event) {
+    QMessageBox::changeEvent(event);
+    // Some window managers give every dialog a minimize box whatever it asks for; a minimized box would leave
+    // the program waiting for an OK that nobody can see, so it comes straight back.
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, [this] {
+            setWindowState(windowState() & ~Qt::WindowMinimized);
+            activateWindow();
+        });
 }
 
 void ErrorBox::keyPressEvent(QKeyEvent* event) {

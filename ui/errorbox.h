@@ -5,7 +5,8 @@
 #include <string_view>
 
 /// The error box: the failure's message with the full-stop rule, caption "Varnok", stop icon, one OK,
-/// modal over the whole program. Ctrl+C copies it as text, in the form users paste into a report.
+/// modal over the whole program and above all its windows. Ctrl+C copies it as text, in the form users paste
+/// into a report.
 class ErrorBox final : public QMessageBox {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ErrorBox)
@@ -22,5 +23,6 @@ public:
     QString copyText() const;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };

@@ -50,6 +50,7 @@ private slots:
     void errorBoxAddsFullStopAfterLetters_data();
     void errorBoxAddsFullStopAfterLetters();
     void errorBoxLooksAsDesigned();
+    void errorBoxComesBackWhenMinimized();
     void errorBoxCopiesItselfOnCtrlC();
     void errorBoxKeepsEnabledStatesTimersAndActiveWindow();
     void dispatchReportsWhatAHandlerThrows_data();
@@ -107,6 +108,20 @@ void ComponentsTest::errorBoxLooksAsDesigned() {
     // A message is shown as it is, even when it looks like markup.
     QCOMPARE(box.textFormat(), Qt::PlainText);
     QCOMPARE(box.windowModality(), Qt::ApplicationModal);
+    // A caption and a close box only, above every other window, the stay-on-top search dialog too.
+    const Qt::WindowFlags flags = box.windowFlags();
+    QVERIFY(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+}
+
+void ComponentsTest::errorBoxComesBackWhenMinimized() {
+    ErrorBox box(QStringLiteral("Cannot open file Dati/VNK7.vnk."));
+    box.QMessageBox::show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    box.setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!box.isMinimized());
+    QVERIFY(box.isVisible());
 }
 
 void ComponentsTest::errorBoxCopiesItselfOnCtrlC() {
