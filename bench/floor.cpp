@@ -7,7 +7,8 @@
 
 namespace bench {
 
-std::size_t readAllTips(std::size_t count, std::vector<char>& buffer) {
+std::size_t readAllTips(std::size_t count, std::vector<char>& buffer)
+{
     std::size_t total = 0;
     char path[64];
     for (std::size_t n = 1; n <= count; ++n) {

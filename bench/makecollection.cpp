@@ -37,12 +37,15 @@ constexpr std::string_view aGrave = "\xE0", eGrave = "\xE8", eAcute = "\xE9", iG
 class Random {
 public:
     explicit Random(std::uint64_t seed)
-        : m_engine(seed) {}
+        : m_engine(seed)
+    {
+    }
 
     double uniform() { return double(m_engine() >> 11) * (1.0 / 9007199254740992.0); }
     std::size_t below(std::size_t n) { return std::size_t(m_engine() % n); }
     bool chance(double p) { return uniform() < p; }
-    double normal() {
+    double normal()
+    {
         constexpr double twoPi = 6.283185307179586;
         const double u1 = 1.0 - uniform();
         return std::sqrt(-2.0 * std::log(u1)) * std::cos(twoPi * uniform());
@@ -53,7 +56,8 @@ private:
 };
 
 // \a text with the frequent needle, set off by spaces, at \a at.
-std::string planted(std::string_view text, std::size_t at) {
+std::string planted(std::string_view text, std::size_t at)
+{
     std::string s(text.substr(0, at));
     s += ' ';
     s += bench::frequentNeedlePlanted;
@@ -62,7 +66,8 @@ std::string planted(std::string_view text, std::size_t at) {
     return s;
 }
 
-const std::vector<std::string>& words() {
+const std::vector<std::string>& words()
+{
     static const std::vector<std::string> list = {
         "il",
         "la",
@@ -163,7 +168,8 @@ const std::vector<std::string>& words() {
     return list;
 }
 
-const std::vector<std::string>& codeLines() {
+const std::vector<std::string>& codeLines()
+{
     static const std::vector<std::string> list = {
         "procedure TForm1.Button1Click(Sender: TObject);",
         "var",
@@ -193,7 +199,8 @@ const std::vector<std::string>& codeLines() {
     return list;
 }
 
-std::string sentence(Random& random) {
+std::string sentence(Random& random)
+{
     const auto& w = words();
     const std::size_t n = 6 + random.below(12);
     std::string s;
@@ -212,7 +219,8 @@ std::string sentence(Random& random) {
 }
 
 // One line of a tip: a line of prose (one or more sentences), a line of code, or an empty line.
-std::string tipLine(Random& random) {
+std::string tipLine(Random& random)
+{
     const double kind = random.uniform();
     if (kind < 0.10)
         return {};
@@ -227,7 +235,8 @@ std::string tipLine(Random& random) {
 }
 
 // Tip sizes: log-normal around a mean of about 2 KB, and every 997th tip 50 KB.
-std::size_t tipSize(Random& random, std::size_t tipNumber) {
+std::size_t tipSize(Random& random, std::size_t tipNumber)
+{
     if (tipNumber % 997 == 0)
         return 50 * 1024;
     constexpr double sigma = 0.6;
@@ -237,7 +246,8 @@ std::size_t tipSize(Random& random, std::size_t tipNumber) {
 }
 
 // A tip's text of about \a size bytes, with the frequent needle on a random line when \a withNeedle.
-std::string tipText(Random& random, std::size_t size, bool withNeedle) {
+std::string tipText(Random& random, std::size_t size, bool withNeedle)
+{
     std::vector<std::string> lines;
     std::size_t total = 0;
     while (total < size) {
@@ -257,7 +267,8 @@ std::string tipText(Random& random, std::size_t size, bool withNeedle) {
     return text;
 }
 
-std::string title(Random& random, std::size_t tipNumber, bool withNeedle) {
+std::string title(Random& random, std::size_t tipNumber, bool withNeedle)
+{
     char number[32];
     std::snprintf(number, sizeof number, "%02zu - ", tipNumber);
     std::string t = number;
@@ -276,14 +287,16 @@ std::string title(Random& random, std::size_t tipNumber, bool withNeedle) {
     return t;
 }
 
-void writeFile(const fs::path& path, std::string_view bytes) {
+void writeFile(const fs::path& path, std::string_view bytes)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), std::streamsize(bytes.size()));
     if (!out)
         throw std::runtime_error("cannot write " + path.string());
 }
 
-bool hasNeedle(std::string_view text, std::string_view needle) {
+bool hasNeedle(std::string_view text, std::string_view needle)
+{
     // Case-blind for A to Z only, as the program matches.
     auto fold = [](std::string_view s) {
         std::string f(s);
@@ -295,7 +308,8 @@ bool hasNeedle(std::string_view text, std::string_view needle) {
     return fold(text).find(fold(needle)) != std::string::npos;
 }
 
-void writeCounts(const fs::path& dir, std::size_t count, std::size_t frequent, std::size_t nowhere) {
+void writeCounts(const fs::path& dir, std::size_t count, std::size_t frequent, std::size_t nowhere)
+{
     std::string counts = "count " + std::to_string(count) + "\n";
     counts += "frequent " + std::to_string(frequent) + "\n";
     counts += "nowhere " + std::to_string(nowhere) + "\n";
@@ -303,7 +317,8 @@ void writeCounts(const fs::path& dir, std::size_t count, std::size_t frequent, s
 }
 
 void makeTitles(const fs::path& dir, std::size_t count, std::uint64_t seed, std::size_t& frequent,
-                std::size_t& nowhere) {
+                std::size_t& nowhere)
+{
     Random random(seed);
     std::string list;
     for (std::size_t n = 1; n <= count; ++n) {
@@ -316,7 +331,8 @@ void makeTitles(const fs::path& dir, std::size_t count, std::uint64_t seed, std:
     writeFile(dir / "Lista.txt", list);
 }
 
-void makeTips(const fs::path& dir, std::size_t count) {
+void makeTips(const fs::path& dir, std::size_t count)
+{
     fs::create_directories(dir / "Dati");
     std::size_t titleHits = 0, titleNowhere = 0;
     makeTitles(dir, count, 7, titleHits, titleNowhere);
@@ -338,7 +354,8 @@ void makeTips(const fs::path& dir, std::size_t count) {
     writeCounts(dir, count, frequent, nowhere);
 }
 
-void makeCatalogue(const fs::path& dir, std::size_t count) {
+void makeCatalogue(const fs::path& dir, std::size_t count)
+{
     fs::create_directories(dir);
     std::size_t frequent = 0, nowhere = 0;
     makeTitles(dir, count, 11, frequent, nowhere);
@@ -348,7 +365,8 @@ void makeCatalogue(const fs::path& dir, std::size_t count) {
 }
 
 // A text of exactly \a size bytes made of whole lines, for the text view's cases.
-std::string textOfSize(Random& random, std::size_t size) {
+std::string textOfSize(Random& random, std::size_t size)
+{
     std::string text;
     text.reserve(size + 256);
     while (text.size() < size) {
@@ -360,7 +378,8 @@ std::string textOfSize(Random& random, std::size_t size) {
     return text;
 }
 
-void makeText(const fs::path& dir) {
+void makeText(const fs::path& dir)
+{
     fs::create_directories(dir / "Dati");
     Random random(50);
     writeFile(dir / "Lista.txt", "01 - Tip di 50 KB\r\n02 - Tip di 8 MiB\r\n03 - Tip breve\r\n");
@@ -370,20 +389,23 @@ void makeText(const fs::path& dir) {
     writeCounts(dir, 3, 0, 0);
 }
 
-void makeEmpty(const fs::path& dir) {
+void makeEmpty(const fs::path& dir)
+{
     fs::create_directories(dir / "Dati");
     writeFile(dir / "Lista.txt", "");
     writeCounts(dir, 0, 0, 0);
 }
 
-int usage() {
+int usage()
+{
     std::cerr << "usage: varnok-makecollection tips|titles DIR COUNT | text|empty DIR\n";
     return 2;
 }
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+int main(int argc, char* argv[])
+{
     if (argc < 3)
         return usage();
     const std::string_view kind = argv[1];

@@ -1,7 +1,8 @@
 #include "plainwindow.h"
 
 PlainWindow::PlainWindow(QWidget* parent)
-    : QMainWindow(parent) {
+    : QMainWindow(parent)
+{
     setWindowTitle(QStringLiteral("Varnok"));
     list = new QListView(this);
     setCentralWidget(list);
