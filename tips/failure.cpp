@@ -2,19 +2,30 @@
 
 namespace tips::messages {
 
+namespace {
+// Built by appending: GCC 12 warns falsely (-Wrestrict) about "literal" + std::string at -O3.
+std::string joined(std::string_view a, std::string_view b, std::string_view c = {})
+{
+    std::string text;
+    text.reserve(a.size() + b.size() + c.size());
+    text.append(a).append(b).append(c);
+    return text;
+}
+} // namespace
+
 std::string cannotOpenFile(std::string_view path)
 {
-    return "Cannot open file " + std::string(path);
+    return joined("Cannot open file ", path);
 }
 
 std::string listIndexOutOfBounds(long long index)
 {
-    return "List index out of bounds (" + std::to_string(index) + ")";
+    return joined("List index out of bounds (", std::to_string(index), ")");
 }
 
 std::string notAValidInteger(std::string_view text)
 {
-    return "'" + std::string(text) + "' is not a valid integer value";
+    return joined("'", text, "' is not a valid integer value");
 }
 
 } // namespace tips::messages
