@@ -58,6 +58,7 @@ void TVNKForm::createComponents() {
     QPalette titleColours = Panel1->palette();
     titleColours.setColor(QPalette::WindowText, look::green);
     Panel1->setPalette(titleColours);
+    Panel1->setAccessibleName(QStringLiteral("Titolo del Tip"));
     clientLayout->addWidget(Panel1, AlignLayout::Align::Top);
 
     Panel2 = new BevelPanel(client);
@@ -69,14 +70,17 @@ void TVNKForm::createComponents() {
 
     ListBox1 = new TipList(Panel2);
     ListBox1->resize(287, 0);
+    ListBox1->setAccessibleName(QStringLiteral("Elenco dei Tips"));
     panelLayout->addWidget(ListBox1, AlignLayout::Align::Left);
 
     Splitter1 = new Splitter(Panel2);
     Splitter1->resize(2, 0);
     Splitter1->setControl(ListBox1);
+    Splitter1->setAccessibleName(QStringLiteral("Divisore"));
     panelLayout->addWidget(Splitter1, AlignLayout::Align::Left);
 
     Memo1 = new Memo(Panel2);
+    Memo1->setAccessibleName(QStringLiteral("Testo del Tip"));
     panelLayout->addWidget(Memo1, AlignLayout::Align::Client);
 
     // The list has the focus when the window opens; Tab goes on to the text view.

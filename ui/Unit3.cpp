@@ -75,6 +75,7 @@ void TInfoForm::createDisclaimer() {
     ScrollBox1 = new QScrollArea(Panel1);
     ScrollBox1->setGeometry(24, 208, 337, 57);
     ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->setAccessibleName(QString::fromUtf8("Esclusione di responsabilità"));
     ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette black = ScrollBox1->viewport()->palette();
     black.setColor(QPalette::Window, look::black);
@@ -105,6 +106,7 @@ void TInfoForm::createButtons() {
     // Never shown: it only holds the copy text for the clipboard.
     Edit1 = new QLineEdit(copyText(), Panel1);
     Edit1->setGeometry(312, 120, 33, 21);
+    Edit1->setAccessibleName(QStringLiteral("Indirizzi da copiare"));
     Edit1->hide();
 
     setTabOrder(BitBtn2, BitBtn1);

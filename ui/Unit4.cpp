@@ -134,6 +134,7 @@ void TListaForm::createComponents() {
 void TListaForm::createMemo() {
     Memo1 = new QPlainTextEdit(Panel1);
     Memo1->setGeometry(22, 136, 525, 217);
+    Memo1->setAccessibleName(QStringLiteral("Lista dei Tips originali"));
     Memo1->setFrameShape(QFrame::NoFrame);
     Memo1->setFont(look::font(look::msSansSerif, 12));
     QPalette palette = Memo1->palette();

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "Unit1.h"
+#include "accessibility.h"
 #include "fonts.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ void setUpApplication(QApplication& app) {
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Varnok"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/varnok.png")));
     look::installFontSubstitutions();
+    ui::installAccessibleInterfaces();
     // Hiding the last panel or dialog must not end the program; closing the main window does, explicitly.
     app.setQuitOnLastWindowClosed(false);
 }

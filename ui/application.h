@@ -11,8 +11,8 @@ namespace ui {
 /// The program's title: its taskbar button's text and every error box's caption.
 inline const QString applicationTitle = QStringLiteral("Varnok");
 
-/// Settings made once, before any window is created: the title, the icon, the fonts' look-alikes, and the
-/// rule that only closing the main window ends the program.
+/// Settings made once, before any window is created: the title, the icon, the fonts' look-alikes, how
+/// screen readers read the drawn components, and the rule that only closing the main window ends the program.
 void setUpApplication(QApplication& app);
 
 /// Makes SIGTERM and SIGHUP (the session ending) end the program at once, with exit code 0.

@@ -1,5 +1,6 @@
 #include "bevelpanel.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QPalette>
 #include <QStyle>
@@ -48,6 +49,9 @@ void BevelPanel::setCaption(const QString& caption) {
         return;
     m_caption = caption;
     update();
+    // A screen reader reads the title panel as its caption.
+    QAccessibleEvent event(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void BevelPanel::setColor(const QColor& color) {

@@ -1,5 +1,6 @@
 #include "errorbox.h"
 
+#include "accessibility.h"
 #include "application.h"
 #include "dispatch.h"
 
@@ -45,12 +46,8 @@ QString ErrorBox::copyText() const {
     const QString rule = QStringLiteral("---------------------------\n");
     QString copy = rule + windowTitle() + QLatin1Char('\n') + rule + text() + QLatin1Char('\n') + rule;
     for (const QAbstractButton* button : buttons()) {
-        QString caption = button->text();
         // The access-key marker is not part of the caption as the user reads it.
-        caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
-        caption.remove(QLatin1Char('&'));
-        caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
-        copy += caption + QStringLiteral("   ");
+        copy += ui::shownCaption(button->text()) + QStringLiteral("   ");
     }
     copy += QLatin1Char('\n') + rule;
     return copy;

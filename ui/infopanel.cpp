@@ -109,6 +109,7 @@ void InfoPanel::createFrame(const QString& title, QSize clientSize) {
 QLabel* InfoPanel::createImage(QPoint pos) {
     auto* image = new QLabel(Panel1);
     image->setPixmap(QPixmap(QStringLiteral(":/varnok.png")));
+    image->setAccessibleName(QStringLiteral("Icona di Varnok"));
     image->move(pos);
     image->adjustSize();
     return image;

@@ -1,5 +1,6 @@
 #include "tiplist.h"
 
+#include "accessibility.h"
 #include "fonts.h"
 #include "tips/failure.h"
 
@@ -36,9 +37,17 @@ public:
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || !index.isValid() || index.row() >= rowCount())
+        if (!index.isValid() || index.row() >= rowCount())
             return {};
-        return title(index.row());
+        if (role == Qt::DisplayRole)
+            return title(index.row());
+        // A screen reader reads a row as it is drawn, without access-key markers.
+        if (role == Qt::AccessibleTextRole) {
+            const QString text = title(index.row());
+            if (text.contains(QLatin1Char('&')))
+                return ui::shownCaption(text);
+        }
+        return {};
     }
 
 private:
@@ -180,8 +189,18 @@ void TipList::selectRow(int row) {
 }
 
 void TipList::selectionChangedByAnyone() {
-    if (!m_changingFromCode)
-        emit userSelected();
+    // An empty selection chooses nothing: only a screen reader's selecting passes through one, on its way
+    // to the row it selects.
+    const int selected = selectedRow();
+    if (m_changingFromCode || selected < 0)
+        return;
+    // The mouse and the keys move the focus mark before they select; a screen reader selects a row without
+    // moving it, and the handlers read the current row, so the mark follows the selection.
+    if (selected != currentRow()) {
+        const QScopedValueRollback guard(m_changingFromCode, true);
+        selectionModel()->setCurrentIndex(m_model->index(selected), QItemSelectionModel::NoUpdate);
+    }
+    emit userSelected();
 }
 
 std::optional<QAbstractItemView::CursorAction> TipList::navigation(int key) {

@@ -39,7 +39,7 @@ public:
     void selectRow(int row);
 
 signals:
-    /// The user changed the selection by mouse or keyboard.
+    /// The user selected a row by mouse, keyboard or screen reader; that row is then the current row.
     void userSelected();
 
 protected:

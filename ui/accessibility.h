@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+/// How screen readers and other assistive technologies see the program's own drawn components.
+namespace ui {
+
+/// \a caption as it is drawn: each single "&" (an access-key marker) left out, "&&" as one "&".
+QString shownCaption(const QString& caption);
+
+/// Tells Qt's accessibility how to read the components it does not know: the bevelled panels (the title
+/// panel read as its caption), the splitter, and the panels' links. Call once, before any window is made.
+void installAccessibleInterfaces();
+
+} // namespace ui
