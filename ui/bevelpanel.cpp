@@ -7,7 +7,8 @@
 
 namespace {
 
-// Draws one bevel of width 1: light on the top and left edges for a raised one, dark for a lowered one.
+// Draws one bevel of width 1: light on the top and left edges for a raised one, dark for a lowered one. The
+// edges are filled strips, not lines, so that at any scale they cover whole pixels inside the rectangle.
 void drawBevel(QPainter& p, QRect r, BevelPanel::Bevel bevel, const QPalette& palette) {
     if (bevel == BevelPanel::Bevel::None)
         return;
@@ -15,12 +16,10 @@ void drawBevel(QPainter& p, QRect r, BevelPanel::Bevel bevel, const QPalette& pa
     const QColor dark = palette.color(QPalette::Dark);
     const QColor topLeft = bevel == BevelPanel::Bevel::Raised ? light : dark;
     const QColor bottomRight = bevel == BevelPanel::Bevel::Raised ? dark : light;
-    p.setPen(topLeft);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(bottomRight);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
+    p.fillRect(r.left(), r.top(), r.width(), 1, topLeft);
+    p.fillRect(r.left(), r.top(), 1, r.height(), topLeft);
+    p.fillRect(r.left(), r.bottom(), r.width(), 1, bottomRight);
+    p.fillRect(r.right(), r.top(), 1, r.height(), bottomRight);
 }
 
 } // namespace

@@ -10,7 +10,8 @@
 
 /// The line that shows where a drag would put the control's edge: the container's picture, taken when the
 /// drag starts, inverted through a black-and-white checkerboard, so every other pixel shows in its opposite
-/// colour, as an inverting pattern brush draws it on the screen.
+/// colour, as an inverting pattern brush draws it on the screen. The pattern is one of screen pixels, so on
+/// a scaled screen the picture and the checkerboard are taken in device pixels.
 class DragLine final : public QWidget {
 public:
     explicit DragLine(QWidget* container)
@@ -18,7 +19,6 @@ public:
         , m_picture(container->grab().toImage().convertToFormat(QImage::Format_RGB32)) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_OpaquePaintEvent);
-        m_picture.setDevicePixelRatio(1);
     }
 
     void moveTo(int x, int width) {
@@ -29,10 +29,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QImage strip(size(), QImage::Format_RGB32);
+        const qreal ratio = m_picture.devicePixelRatio();
+        const QPoint origin = (QPointF(pos()) * ratio).toPoint();
+        QImage strip((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
         for (int y = 0; y < strip.height(); ++y) {
             for (int x = 0; x < strip.width(); ++x) {
-                const QPoint at = mapToParent(QPoint(x, y));
+                const QPoint at = origin + QPoint(x, y);
                 QRgb pixel = m_picture.valid(at) ? m_picture.pixel(at) : qRgb(0, 0, 0);
                 // The checkerboard's white squares invert; its black ones leave the pixel as it is.
                 if (((at.x() + at.y()) & 1) == 0)
@@ -40,6 +42,7 @@ protected:
                 strip.setPixel(x, y, pixel);
             }
         }
+        strip.setDevicePixelRatio(ratio);
         QPainter(this).drawImage(0, 0, strip);
     }
 
