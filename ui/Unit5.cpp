@@ -139,9 +139,11 @@ void TTrovaForm::createComponents() {
     buttonFace.setColor(QPalette::Base, buttonFace.color(QPalette::Button));
     Edit2->setPalette(buttonFace);
     Edit2->setText(QStringLiteral("[N°]"));
+    Edit2->setAccessibleName(QStringLiteral("Corrispondenze"));
 
     FindBox = new ResultList(m_client);
     FindBox->setGeometry(344, 24, 121, 105);
+    FindBox->setAccessibleName(QStringLiteral("Risultati"));
 }
 
 void TTrovaForm::createTabOrder() {

@@ -122,8 +122,14 @@ int ResultList::capacity() const {
 void ResultList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     QListView::selectionChanged(selected, deselected);
     // The rows are only ever emptied from code, which selects nothing; every new selection is the user's.
-    if (!selected.isEmpty())
-        emit userSelected();
+    if (selected.isEmpty())
+        return;
+    // The mouse and the keys move the focus mark before they select; a screen reader selects a row without
+    // moving it, and FindBoxClick reads the current row, so the mark follows the selection.
+    const QModelIndex row = selected.indexes().constFirst();
+    if (row != currentIndex())
+        selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+    emit userSelected();
 }
 
 QItemSelectionModel::SelectionFlags ResultList::selectionCommand(const QModelIndex& index,

@@ -33,7 +33,7 @@ public:
     int capacity() const;
 
 signals:
-    /// The user selected a row by mouse or keyboard.
+    /// The user selected a row by mouse, keyboard or screen reader; that row is then the current row.
     void userSelected();
 
 protected:

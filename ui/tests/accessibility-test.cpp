@@ -10,6 +10,7 @@
 #include "errorbox.h"
 #include "infopanel.h"
 #include "memo.h"
+#include "resultlist.h"
 #include "splitter.h"
 #include "tiplist.h"
 
@@ -115,6 +116,7 @@ private slots:
     void catalogueRowsReadAsDrawn();
     void titlePanelReadsTheChosenTitle();
     void choosingARowThroughTheScreenReaderShowsItsTip();
+    void searchResultsAreReadAndChosenThroughTheScreenReader();
     void panelLabelsReadTheirCaptions_data();
     void panelLabelsReadTheirCaptions();
     void linksArePressedThroughTheScreenReader_data();
@@ -259,6 +261,8 @@ void AccessibilityTest::componentsReadTheirNamesAndRoles_data() {
     add("search: search button", t.BitBtn1, QAccessible::Button, QStringLiteral("Trova"));
     add("search: cancel button", t.BitBtn2, QAccessible::Button, QStringLiteral("Annulla"));
     add("search: count label", t.Label2, QAccessible::StaticText, QStringLiteral("Corrispondenze:"));
+    add("search: match count", t.Edit2, QAccessible::EditableText, QStringLiteral("Corrispondenze"));
+    add("search: result list", t.FindBox, QAccessible::List, QStringLiteral("Risultati"));
 }
 
 void AccessibilityTest::componentsReadTheirNamesAndRoles() {
@@ -274,6 +278,7 @@ void AccessibilityTest::componentsReadTheirNamesAndRoles() {
 void AccessibilityTest::everyShownComponentHasAName_data() {
     QTest::addColumn<QWidget*>("window");
     QTest::addRow("main window") << static_cast<QWidget*>(VNKForm);
+    QTest::addRow("search dialog") << static_cast<QWidget*>(TrovaForm);
     QTest::addRow("updates panel") << static_cast<QWidget*>(AggiorForm);
     QTest::addRow("author panel") << static_cast<QWidget*>(InfoForm);
     QTest::addRow("first-release tips panel") << static_cast<QWidget*>(ListaForm);
@@ -320,6 +325,26 @@ void AccessibilityTest::choosingARowThroughTheScreenReaderShowsItsTip() {
         QCOMPARE(accessible(VNKForm->Panel1)->text(QAccessible::Name), titles[std::size_t(row)].second);
         QCOMPARE(VNKForm->Memo1->toPlainText(), QStringLiteral("Testo del tip %1").arg(row + 1));
     }
+}
+
+void AccessibilityTest::searchResultsAreReadAndChosenThroughTheScreenReader() {
+    VNKForm->ListBox1->selectRow(4);
+    VNKForm->showCurrentTip();
+    TrovaForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(TrovaForm));
+    TrovaForm->Edit1->setText(QStringLiteral("FILE"));
+    TrovaForm->BitBtn1Click();
+    QCOMPARE(accessible(TrovaForm->Edit2)->text(QAccessible::Value), QStringLiteral("2"));
+    QAccessibleTableInterface* table = accessible(TrovaForm->FindBox)->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("Tip #1"));
+    QCOMPARE(table->cellAt(1, 0)->text(QAccessible::Name), QStringLiteral("Tip #3"));
+
+    QVERIFY(table->selectRow(1));
+    QCOMPARE(VNKForm->ListBox1->currentRow(), 2);
+    QCOMPARE(accessible(VNKForm->Panel1)->text(QAccessible::Name), titles[2].second);
+    QCOMPARE(VNKForm->Memo1->toPlainText(), QStringLiteral("Testo del tip 3"));
 }
 
 void AccessibilityTest::panelLabelsReadTheirCaptions_data() {
