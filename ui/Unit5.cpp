@@ -1,6 +1,7 @@
 #include "Unit5.h"
 
 #include "Unit1.h"
+#include "application.h"
 #include "dispatch.h"
 #include "fonts.h"
 #include "resultlist.h"
@@ -216,6 +217,12 @@ void TTrovaForm::showEvent(QShowEvent* event) {
         return;
     ui::dispatch([this] { FormShow(); });
     ui::dispatch([this] { placeOnShowing(); });
+}
+
+void TTrovaForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // Minimized, the dialog could not be brought back: F2 only shows and raises it.
+    ui::refuseMinimizing(*this, *event);
 }
 
 void TTrovaForm::placeOnShowing() {

@@ -5,7 +5,9 @@
 #include "fonts.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QIcon>
+#include <QTimer>
 
 #include <csignal>
 
@@ -58,6 +60,16 @@ void showMainWindow(TVNKForm& form, ShowRequest request) {
         form.showMinimized();
     else
         form.showMaximized();
+}
+
+void refuseMinimizing(QWidget& window, const QEvent& event) {
+    if (event.type() != QEvent::WindowStateChange || !window.isMinimized())
+        return;
+    // After the window manager's own handling of the request, which a change made at once would meet.
+    QTimer::singleShot(0, &window, [&window] {
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.activateWindow();
+    });
 }
 
 void quit() {

@@ -9,7 +9,6 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QPointer>
-#include <QTimer>
 
 ErrorBox::ErrorBox(const QString& text, QWidget* parent)
     : QMessageBox(QMessageBox::Critical, ui::applicationTitle, text, QMessageBox::Ok, parent) {
@@ -55,13 +54,8 @@ QString ErrorBox::copyText() const {
 
 void ErrorBox::changeEvent(QEvent* event) {
     QMessageBox::changeEvent(event);
-    // Some window managers give every dialog a minimize box whatever it asks for; a minimized box would leave
-    // the program waiting for an OK that nobody can see, so it comes straight back.
-    if (event->type() == QEvent::WindowStateChange && isMinimized())
-        QTimer::singleShot(0, this, [this] {
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-            activateWindow();
-        });
+    // Minimized, the box would leave the program waiting for an OK that nobody can see.
+    ui::refuseMinimizing(*this, *event);
 }
 
 void ErrorBox::keyPressEvent(QKeyEvent* event) {

@@ -123,6 +123,7 @@ private slots:
     void cleanup();
 
     void opensCollapsedAndWidensAfterAnySearch();
+    void staysOnTopWithoutMinimizing();
     void searchListsMatchesInTipOrderWithTheirCount_data();
     void searchListsMatchesInTipOrderWithTheirCount();
     void enterInTheSearchFieldSearches();
@@ -199,6 +200,18 @@ void SearchDialogTest::opensCollapsedAndWidensAfterAnySearch() {
     for (const QWidget* widget : inputSide + resultsColumn)
         QVERIFY(whollyShown(widget));
     QCOMPARE(TrovaForm->Edit2->text(), QStringLiteral("0"));
+}
+
+void SearchDialogTest::staysOnTopWithoutMinimizing() {
+    // A caption and a close box only, above every other window.
+    const Qt::WindowFlags flags = TrovaForm->windowFlags();
+    QVERIFY(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
+    QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
+    // Minimized by a window manager that draws a minimize box anyway, it comes back.
+    TrovaForm->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!TrovaForm->isMinimized());
+    QVERIFY(TrovaForm->isVisible());
 }
 
 void SearchDialogTest::searchListsMatchesInTipOrderWithTheirCount_data() {
