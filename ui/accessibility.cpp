@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFrame>
 
 namespace ui {
 
@@ -88,6 +89,12 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object) {
         return new QAccessibleWidget(static_cast<Splitter*>(object), QAccessible::Splitter);
     if (className == QLatin1String(ClickLabel::staticMetaObject.className()))
         return new LinkLabelAccessible(static_cast<ClickLabel*>(object));
+    // A bevel drawn as a line separates, where Qt would take any frame for a border around something.
+    if (className == QLatin1String(QFrame::staticMetaObject.className())) {
+        auto* frame = static_cast<QFrame*>(object);
+        if (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine)
+            return new QAccessibleWidget(frame, QAccessible::Separator);
+    }
     return nullptr;
 }
 

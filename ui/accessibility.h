@@ -9,7 +9,8 @@ namespace ui {
 QString shownCaption(const QString& caption);
 
 /// Tells Qt's accessibility how to read the components it does not know: the bevelled panels (the title
-/// panel read as its caption), the splitter, and the panels' links. Call once, before any window is made.
+/// panel read as its caption), the splitter, the panels' links and bevel lines. Call once, before any window
+/// is made.
 void installAccessibleInterfaces();
 
 } // namespace ui

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -247,6 +248,7 @@ void AccessibilityTest::componentsReadTheirNamesAndRoles_data() {
         QString::fromUtf8("Esclusione di responsabilità"));
     add("author: hidden copy field", i.Edit1, QAccessible::EditableText,
         QStringLiteral("Indirizzi da copiare"));
+    add("author: bevel line", i.Bevel1, QAccessible::Separator, QString());
     add("author: copy button", i.BitBtn2, QAccessible::Button, QStringLiteral("Copia indirizzi"));
     add("first-release tips: list", ListaForm->Memo1, QAccessible::EditableText,
         QStringLiteral("Lista dei Tips originali"));
