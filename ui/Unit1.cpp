@@ -25,7 +25,8 @@
 TVNKForm* VNKForm = nullptr;
 
 TVNKForm::TVNKForm(QWidget* parent)
-    : QMainWindow(parent) {
+    : QMainWindow(parent)
+{
     createFrame();
     createComponents();
     createMenu();
@@ -34,7 +35,8 @@ TVNKForm::TVNKForm(QWidget* parent)
 
 TVNKForm::~TVNKForm() = default;
 
-void TVNKForm::createFrame() {
+void TVNKForm::createFrame()
+{
     setWindowTitle(ui::applicationTitle);
     setWindowIcon(QIcon(QStringLiteral(":/varnok.png")));
     setFont(look::font(look::msSansSerif, 11));
@@ -46,7 +48,8 @@ void TVNKForm::createFrame() {
     resize(restoredBounds.size());
 }
 
-void TVNKForm::createComponents() {
+void TVNKForm::createComponents()
+{
     auto* client = new QWidget(this);
     auto* clientLayout = new AlignLayout(client);
     setCentralWidget(client);
@@ -88,7 +91,8 @@ void TVNKForm::createComponents() {
     ListBox1->setFocus();
 }
 
-void TVNKForm::createMenu() {
+void TVNKForm::createMenu()
+{
     MainMenu1 = menuBar();
     // A window disabled by a panel keeps its look; only its input stops.
     QPalette menuColours = MainMenu1->palette();
@@ -118,7 +122,8 @@ void TVNKForm::createMenu() {
     Info1 = item(Informazioni1, QStringLiteral("&Info..."), QKeySequence(Qt::CTRL | Qt::Key_I));
 }
 
-void TVNKForm::createConnections() {
+void TVNKForm::createConnections()
+{
     connect(ListBox1, &TipList::userSelected, this, ui::handler(this, &TVNKForm::ListBox1Click));
     connect(CopiaTip1, &QAction::triggered, this, ui::handler(this, &TVNKForm::CopiaTip1Click));
     connect(TrovaTip1, &QAction::triggered, this, ui::handler(this, &TVNKForm::TrovaTip1Click));
@@ -129,69 +134,82 @@ void TVNKForm::createConnections() {
     connect(Info1, &QAction::triggered, this, ui::handler(this, &TVNKForm::Info1Click));
 }
 
-void TVNKForm::FormShow() {
+void TVNKForm::FormShow()
+{
     ListBox1->loadCatalogue();
 }
 
-void TVNKForm::ListBox1Click() {
+void TVNKForm::ListBox1Click()
+{
     showCurrentTip();
 }
 
-void TVNKForm::CopiaTip1Click() {
+void TVNKForm::CopiaTip1Click()
+{
     Memo1->selectAll();
     Memo1->copy();
     Memo1->moveToStart();
 }
 
-void TVNKForm::TrovaTip1Click() {
+void TVNKForm::TrovaTip1Click()
+{
     TrovaForm->show();
     TrovaForm->raise();
     TrovaForm->activateWindow();
 }
 
-void TVNKForm::Ricarica1Click() {
+void TVNKForm::Ricarica1Click()
+{
     const int chosen = ListBox1->currentRow();
     ListBox1->loadCatalogue();
     ListBox1->selectRow(chosen);
     showCurrentTip();
 }
 
-void TVNKForm::Esci1Click() {
+void TVNKForm::Esci1Click()
+{
     close();
 }
 
-void TVNKForm::Aggiornamenti1Click() {
+void TVNKForm::Aggiornamenti1Click()
+{
     AggiorForm->show();
 }
 
-void TVNKForm::Listadeifiles1Click() {
+void TVNKForm::Listadeifiles1Click()
+{
     ListaForm->show();
 }
 
-void TVNKForm::Info1Click() {
+void TVNKForm::Info1Click()
+{
     InfoForm->show();
 }
 
-void TVNKForm::showCurrentTip() {
+void TVNKForm::showCurrentTip()
+{
     Panel1->setCaption(ListBox1->currentText());
     Memo1->loadText(tips::loadTipText(ListBox1->currentRow() + 1));
 }
 
-void TVNKForm::focusWindow() {
+void TVNKForm::focusWindow()
+{
     if (!isEnabled() || !isVisible())
         throw tips::Failure(std::string(tips::messages::cannotFocus));
     raise();
     activateWindow();
 }
 
-void TVNKForm::showEvent(QShowEvent* event) {
+void TVNKForm::showEvent(QShowEvent* event)
+{
     QMainWindow::showEvent(event);
     // Shown minimized at start-up, the window counts as shown only when the user restores it.
     if (!isMinimized())
         runFormShowOnce();
 }
 
-void TVNKForm::changeEvent(QEvent* event) {
+void TVNKForm::changeEvent(QEvent* event)
+{
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || isMinimized())
         return;
@@ -201,14 +219,16 @@ void TVNKForm::changeEvent(QEvent* event) {
         applyRestoredBounds();
 }
 
-void TVNKForm::runFormShowOnce() {
+void TVNKForm::runFormShowOnce()
+{
     if (m_formShown)
         return;
     m_formShown = true;
     ui::dispatch([this] { FormShow(); });
 }
 
-void TVNKForm::applyRestoredBounds() {
+void TVNKForm::applyRestoredBounds()
+{
     if (m_restoredBoundsApplied)
         return;
     m_restoredBoundsApplied = true;
@@ -218,7 +238,8 @@ void TVNKForm::applyRestoredBounds() {
     move(restoredBounds.topLeft());
 }
 
-void TVNKForm::closeEvent(QCloseEvent* event) {
+void TVNKForm::closeEvent(QCloseEvent* event)
+{
     // Closing the main window, in whatever way, ends the program, also while another window is shown.
     event->accept();
     ui::dispatch([] { ui::quit(); });

@@ -8,13 +8,15 @@
 TAggiorForm* AggiorForm = nullptr;
 
 TAggiorForm::TAggiorForm(QWidget* parent)
-    : InfoPanel(QStringLiteral("Aggiornamenti"), QSize(385, 433), Area::Desktop) {
+    : InfoPanel(QStringLiteral("Aggiornamenti"), QSize(385, 433), Area::Desktop)
+{
     // Always a parentless window (see InfoPanel); the parameter keeps the usual widget signature.
     Q_UNUSED(parent);
     createComponents();
 }
 
-void TAggiorForm::createComponents() {
+void TAggiorForm::createComponents()
+{
     using panel::label;
     using panel::Wrap;
     const QFont number = look::font(look::comicSansMs, 12, look::Bold);
@@ -56,7 +58,8 @@ void TAggiorForm::createComponents() {
     BitBtn1 = createOkButton(QRect(167, 368, 50, 40), QStringLiteral("OK"));
 }
 
-void TAggiorForm::FormShow() {
+void TAggiorForm::FormShow()
+{
     desktop::beep();
     disableMainWindow();
     Timer1->start();

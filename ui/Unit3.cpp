@@ -15,19 +15,23 @@
 TInfoForm* InfoForm = nullptr;
 
 namespace author {
-QString name() {
+QString name()
+{
     return QString::fromUtf8(VARNOK_AUTHOR_NAME);
 }
-QString email() {
+QString email()
+{
     return QString::fromUtf8(VARNOK_AUTHOR_EMAIL);
 }
-QString url() {
+QString url()
+{
     return QString::fromUtf8(VARNOK_AUTHOR_URL);
 }
 } // namespace author
 
 TInfoForm::TInfoForm(QWidget* parent)
-    : InfoPanel(QStringLiteral("Informazioni"), QSize(385, 353), Area::PrimaryScreen) {
+    : InfoPanel(QStringLiteral("Informazioni"), QSize(385, 353), Area::PrimaryScreen)
+{
     // Always a parentless window (see InfoPanel); the parameter keeps the usual widget signature.
     Q_UNUSED(parent);
     createComponents();
@@ -37,7 +41,8 @@ TInfoForm::TInfoForm(QWidget* parent)
     createConnections();
 }
 
-void TInfoForm::createComponents() {
+void TInfoForm::createComponents()
+{
     using panel::label;
     const QFont text = look::font(look::comicSansMs, 13);
 
@@ -59,7 +64,8 @@ void TInfoForm::createComponents() {
               QStringLiteral("Scarica gli aggiornamenti di VNK dal sito dell'autore."), text, look::white);
 }
 
-void TInfoForm::createLinks() {
+void TInfoForm::createLinks()
+{
     using panel::label;
     const QFont link = look::font(look::comicSansMs, 13);
 
@@ -71,7 +77,8 @@ void TInfoForm::createLinks() {
     Label6->setToolTip(QStringLiteral("Apri il Browser\na questo indirizzo"));
 }
 
-void TInfoForm::createDisclaimer() {
+void TInfoForm::createDisclaimer()
+{
     ScrollBox1 = new QScrollArea(Panel1);
     ScrollBox1->setGeometry(24, 208, 337, 57);
     ScrollBox1->setFrameShape(QFrame::NoFrame);
@@ -98,7 +105,8 @@ void TInfoForm::createDisclaimer() {
     Label7->resize(304, std::max(126, Label7->heightForWidth(304)));
 }
 
-void TInfoForm::createButtons() {
+void TInfoForm::createButtons()
+{
     BitBtn2 = createButton(QRect(84, 288, 160, 40), QStringLiteral("&Copia indirizzi"));
     BitBtn2->setToolTip(QStringLiteral("Copia gli indirizzi E-Mail\ne URL negli appunti"));
     BitBtn1 = createOkButton(QRect(251, 288, 50, 40), QStringLiteral("&OK"));
@@ -113,19 +121,22 @@ void TInfoForm::createButtons() {
     setTabOrder(BitBtn1, ScrollBox1);
 }
 
-void TInfoForm::createConnections() {
+void TInfoForm::createConnections()
+{
     connect(Label5, &ClickLabel::clicked, this, ui::handler(this, &TInfoForm::Label5Click));
     connect(Label6, &ClickLabel::clicked, this, ui::handler(this, &TInfoForm::Label6Click));
     connect(BitBtn2, &QPushButton::clicked, this, ui::handler(this, &TInfoForm::BitBtn2Click));
 }
 
-QString TInfoForm::copyText() {
+QString TInfoForm::copyText()
+{
     const QString gap(11, QLatin1Char(' '));
     return author::name() + gap + QStringLiteral("E-Mail: ") + author::email() + gap +
            QStringLiteral("URL: ") + author::url();
 }
 
-void TInfoForm::FormShow() {
+void TInfoForm::FormShow()
+{
     desktop::beep();
     disableMainWindow();
     ScrollBox1->verticalScrollBar()->setValue(0);
@@ -133,15 +144,18 @@ void TInfoForm::FormShow() {
     BitBtn1->setFocus();
 }
 
-void TInfoForm::Label5Click() {
+void TInfoForm::Label5Click()
+{
     desktop::openUrl(QUrl(QStringLiteral("mailto:") + author::email()));
 }
 
-void TInfoForm::Label6Click() {
+void TInfoForm::Label6Click()
+{
     desktop::openUrl(QUrl(author::url()));
 }
 
-void TInfoForm::BitBtn2Click() {
+void TInfoForm::BitBtn2Click()
+{
     Edit1->selectAll();
     Edit1->copy();
 }

@@ -92,7 +92,8 @@ constexpr FirstTip firstTips[] = {
 
 static_assert(std::size(firstTips) == 50);
 
-QString firstTipsText() {
+QString firstTipsText()
+{
     QStringList lines;
     for (int i = 0; i < int(std::size(firstTips)); ++i) {
         const FirstTip& tip = firstTips[i];
@@ -112,7 +113,8 @@ QString firstTipsText() {
 } // namespace
 
 TListaForm::TListaForm(QWidget* parent)
-    : InfoPanel(QStringLiteral("VedurAdozo"), QSize(569, 433), Area::PrimaryScreen) {
+    : InfoPanel(QStringLiteral("VedurAdozo"), QSize(569, 433), Area::PrimaryScreen)
+{
     // Always a parentless window (see InfoPanel); the parameter keeps the usual widget signature.
     Q_UNUSED(parent);
     createComponents();
@@ -121,7 +123,8 @@ TListaForm::TListaForm(QWidget* parent)
     setTabOrder(BitBtn1, Memo1);
 }
 
-void TListaForm::createComponents() {
+void TListaForm::createComponents()
+{
     Image1 = createImage(QPoint(116, 16));
     Label8 = createBanner(QPoint(156, 16));
     Label1 =
@@ -131,7 +134,8 @@ void TListaForm::createComponents() {
                      look::font(look::comicSansMs, 13), look::lime, panel::Wrap::Yes);
 }
 
-void TListaForm::createMemo() {
+void TListaForm::createMemo()
+{
     Memo1 = new QPlainTextEdit(Panel1);
     Memo1->setGeometry(22, 136, 525, 217);
     Memo1->setAccessibleName(QStringLiteral("Lista dei Tips originali"));
@@ -152,7 +156,8 @@ void TListaForm::createMemo() {
     Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
-void TListaForm::FormShow() {
+void TListaForm::FormShow()
+{
     desktop::beep();
     disableMainWindow();
     BitBtn1->setFocus();

@@ -31,7 +31,8 @@ constexpr int designFrame = 4;
 constexpr int innerBorder = 10;
 constexpr QSize controlArea(465, 134);
 
-QMargins frameMarginsOf(const QWidget* window) {
+QMargins frameMarginsOf(const QWidget* window)
+{
     const QRect outer = window->frameGeometry();
     const QRect inner = window->geometry();
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
@@ -45,7 +46,8 @@ class BusyCursor final {
     Q_DISABLE_COPY_MOVE(BusyCursor)
 
 public:
-    explicit BusyCursor(QWidget* window) {
+    explicit BusyCursor(QWidget* window)
+    {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         window->repaint();
     }
@@ -55,7 +57,8 @@ public:
 } // namespace
 
 TTrovaForm::TTrovaForm(QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent)
+{
     createFrame();
     createComponents();
     createTabOrder();
@@ -64,7 +67,8 @@ TTrovaForm::TTrovaForm(QWidget* parent)
 
 TTrovaForm::~TTrovaForm() = default;
 
-void TTrovaForm::createFrame() {
+void TTrovaForm::createFrame()
+{
     setWindowTitle(QStringLiteral("VNK - Trova Tip"));
     // A fixed dialog frame with a close box only, above every other window and never modal.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -81,7 +85,8 @@ void TTrovaForm::createFrame() {
     m_client->setGeometry(QRect(QPoint(innerBorder, innerBorder), controlArea));
 }
 
-void TTrovaForm::createComponents() {
+void TTrovaForm::createComponents()
+{
     const QFont comic11 = look::font(look::comicSansMs, 11);
     const QFont comic16 = look::font(look::comicSansMs, 16);
 
@@ -147,7 +152,8 @@ void TTrovaForm::createComponents() {
     FindBox->setAccessibleName(QStringLiteral("Risultati"));
 }
 
-void TTrovaForm::createTabOrder() {
+void TTrovaForm::createTabOrder()
+{
     // Edit1, GroupBox1 (its radio buttons), BitBtn1, BitBtn2, FindBox, Edit2.
     setTabOrder(Edit1, RadioButton1);
     setTabOrder(RadioButton1, RadioButton2);
@@ -159,7 +165,8 @@ void TTrovaForm::createTabOrder() {
     Edit1->setFocus();
 }
 
-void TTrovaForm::createConnections() {
+void TTrovaForm::createConnections()
+{
     connect(BitBtn1, &QPushButton::clicked, this, ui::handler(this, &TTrovaForm::BitBtn1Click));
     connect(BitBtn2, &QPushButton::clicked, this, ui::handler(this, &TTrovaForm::BitBtn2Click));
     connect(FindBox, &ResultList::userSelected, this, ui::handler(this, &TTrovaForm::FindBoxClick));
@@ -167,19 +174,22 @@ void TTrovaForm::createConnections() {
     Edit2->installEventFilter(this);
 }
 
-void TTrovaForm::setOuterWidth(int outerWidth) {
+void TTrovaForm::setOuterWidth(int outerWidth)
+{
     // The window manager draws its own frame around the client area, so the design's frame is taken off
     // and the client keeps the design's columns: collapsed, the controls up to x = 305 and the border.
     setFixedSize(outerWidth - 2 * designFrame, controlArea.height() + 2 * innerBorder);
 }
 
-void TTrovaForm::FormShow() {
+void TTrovaForm::FormShow()
+{
     setOuterWidth(collapsedWidth);
     FindBox->clear();
     Edit2->clear();
 }
 
-void TTrovaForm::BitBtn1Click() {
+void TTrovaForm::BitBtn1Click()
+{
     FindBox->clear();
     Edit2->clear();
     BitBtn2->setEnabled(false);
@@ -199,18 +209,21 @@ void TTrovaForm::BitBtn1Click() {
     Edit2->setCursorPosition(0);
 }
 
-void TTrovaForm::BitBtn2Click() {
+void TTrovaForm::BitBtn2Click()
+{
     close();
 }
 
-void TTrovaForm::FindBoxClick() {
+void TTrovaForm::FindBoxClick()
+{
     const int tipNumber = tips::tipNumberOfEntry(FindBox->currentText().toStdString());
     VNKForm->ListBox1->selectRow(tipNumber - 1);
     VNKForm->showCurrentTip();
     VNKForm->focusWindow();
 }
 
-void TTrovaForm::showEvent(QShowEvent* event) {
+void TTrovaForm::showEvent(QShowEvent* event)
+{
     // Not QDialog's: that one would centre the dialog over a parent it does not have.
     QWidget::showEvent(event);
     if (event->spontaneous())
@@ -219,13 +232,15 @@ void TTrovaForm::showEvent(QShowEvent* event) {
     ui::dispatch([this] { placeOnShowing(); });
 }
 
-void TTrovaForm::changeEvent(QEvent* event) {
+void TTrovaForm::changeEvent(QEvent* event)
+{
     QDialog::changeEvent(event);
     // Minimized, the dialog could not be brought back: F2 only shows and raises it.
     ui::refuseMinimizing(*this, *event);
 }
 
-void TTrovaForm::placeOnShowing() {
+void TTrovaForm::placeOnShowing()
+{
     QScreen* target = nullptr;
     if (const QWidget* active = QApplication::activeWindow(); active && active != this)
         target = active->screen();
@@ -264,7 +279,8 @@ void TTrovaForm::placeOnShowing() {
     placeFrameAt(moved);
 }
 
-bool TTrovaForm::pressAccessKey(int key) {
+bool TTrovaForm::pressAccessKey(int key)
+{
     const QKeySequence withAlt(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
     if (QKeySequence::mnemonic(Label1->text()) == withAlt) {
         Edit1->setFocus(Qt::ShortcutFocusReason);
@@ -283,7 +299,8 @@ bool TTrovaForm::pressAccessKey(int key) {
     return false;
 }
 
-void TTrovaForm::keyPressEvent(QKeyEvent* event) {
+void TTrovaForm::keyPressEvent(QKeyEvent* event)
+{
     ui::dispatch([&] {
         // Esc would reject a dialog; this one stays.
         if (event->key() == Qt::Key_Escape) {
@@ -302,7 +319,8 @@ void TTrovaForm::keyPressEvent(QKeyEvent* event) {
     });
 }
 
-bool TTrovaForm::eventFilter(QObject* watched, QEvent* event) {
+bool TTrovaForm::eventFilter(QObject* watched, QEvent* event)
+{
     bool stop = false;
     ui::dispatch([&] {
         if (watched != Edit1 && watched != Edit2)

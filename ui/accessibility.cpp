@@ -10,7 +10,8 @@
 
 namespace ui {
 
-QString shownCaption(const QString& caption) {
+QString shownCaption(const QString& caption)
+{
     QString shown;
     shown.reserve(caption.size());
     for (qsizetype i = 0; i < caption.size(); ++i) {
@@ -30,13 +31,17 @@ namespace {
 class BevelPanelAccessible final : public QAccessibleWidget {
 public:
     explicit BevelPanelAccessible(BevelPanel* panel)
-        : QAccessibleWidget(panel) {}
+        : QAccessibleWidget(panel)
+    {
+    }
 
-    QAccessible::Role role() const override {
+    QAccessible::Role role() const override
+    {
         return holdsControls() ? QAccessible::Pane : QAccessible::StaticText;
     }
 
-    QString text(QAccessible::Text t) const override {
+    QString text(QAccessible::Text t) const override
+    {
         const QString caption = shownCaption(panel()->caption());
         if (t == QAccessible::Name && !caption.isEmpty())
             return caption;
@@ -47,7 +52,8 @@ public:
 
 private:
     BevelPanel* panel() const { return static_cast<BevelPanel*>(widget()); }
-    bool holdsControls() const {
+    bool holdsControls() const
+    {
         return !panel()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty();
     }
 };
@@ -56,15 +62,19 @@ private:
 class LinkLabelAccessible final : public QAccessibleWidget {
 public:
     explicit LinkLabelAccessible(ClickLabel* label)
-        : QAccessibleWidget(label, QAccessible::Link) {}
+        : QAccessibleWidget(label, QAccessible::Link)
+    {
+    }
 
-    QString text(QAccessible::Text t) const override {
+    QString text(QAccessible::Text t) const override
+    {
         if (t == QAccessible::Name && label()->accessibleName().isEmpty())
             return label()->text();
         return QAccessibleWidget::text(t);
     }
 
-    QAccessible::State state() const override {
+    QAccessible::State state() const override
+    {
         QAccessible::State state = QAccessibleWidget::state();
         state.linked = true;
         return state;
@@ -72,7 +82,8 @@ public:
 
     QStringList actionNames() const override { return {pressAction()}; }
 
-    void doAction(const QString& actionName) override {
+    void doAction(const QString& actionName) override
+    {
         if (actionName == pressAction() && label()->isEnabled())
             emit label()->clicked();
     }
@@ -81,7 +92,8 @@ private:
     ClickLabel* label() const { return static_cast<ClickLabel*>(widget()); }
 };
 
-QAccessibleInterface* interfaceFor(const QString& className, QObject* object) {
+QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
+{
     // Asked for each class of the object from the most derived one up, so only the exact classes match.
     if (className == QLatin1String(BevelPanel::staticMetaObject.className()))
         return new BevelPanelAccessible(static_cast<BevelPanel*>(object));
@@ -100,7 +112,8 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object) {
 
 } // namespace
 
-void installAccessibleInterfaces() {
+void installAccessibleInterfaces()
+{
     QAccessible::installFactory(interfaceFor);
 }
 

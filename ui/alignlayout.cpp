@@ -5,47 +5,57 @@
 #include <algorithm>
 
 AlignLayout::AlignLayout(QWidget* parent)
-    : QLayout(parent) {
+    : QLayout(parent)
+{
     setContentsMargins(0, 0, 0, 0);
     setSpacing(0);
 }
 
-AlignLayout::~AlignLayout() {
+AlignLayout::~AlignLayout()
+{
     for (const Entry& entry : std::as_const(m_entries))
         delete entry.item;
 }
 
-void AlignLayout::addWidget(QWidget* widget, Align align) {
+void AlignLayout::addWidget(QWidget* widget, Align align)
+{
     addChildWidget(widget);
     m_entries.append({new QWidgetItem(widget), align});
     invalidate();
 }
 
-void AlignLayout::addItem(QLayoutItem* item) {
+void AlignLayout::addItem(QLayoutItem* item)
+{
     m_entries.append({item, Align::Client});
 }
 
-QLayoutItem* AlignLayout::itemAt(int index) const {
+QLayoutItem* AlignLayout::itemAt(int index) const
+{
     return index >= 0 && index < m_entries.size() ? m_entries.at(index).item : nullptr;
 }
 
-QLayoutItem* AlignLayout::takeAt(int index) {
+QLayoutItem* AlignLayout::takeAt(int index)
+{
     return index >= 0 && index < m_entries.size() ? m_entries.takeAt(index).item : nullptr;
 }
 
-int AlignLayout::count() const {
+int AlignLayout::count() const
+{
     return int(m_entries.size());
 }
 
-QSize AlignLayout::sizeHint() const {
+QSize AlignLayout::sizeHint() const
+{
     return minimumSize();
 }
 
-QSize AlignLayout::minimumSize() const {
+QSize AlignLayout::minimumSize() const
+{
     return {0, 0};
 }
 
-void AlignLayout::setGeometry(const QRect& rect) {
+void AlignLayout::setGeometry(const QRect& rect)
+{
     QLayout::setGeometry(rect);
     QRect free = rect.marginsRemoved(contentsMargins());
     for (const Entry& entry : std::as_const(m_entries)) {

@@ -19,7 +19,8 @@
 
 namespace ui {
 
-void setUpApplication(QApplication& app) {
+void setUpApplication(QApplication& app)
+{
     // The name only; a display name would be appended to every window title under X11.
     QApplication::setApplicationName(applicationTitle);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Varnok"));
@@ -31,12 +32,14 @@ void setUpApplication(QApplication& app) {
 }
 
 namespace {
-void endNow(int) {
+void endNow(int)
+{
     _exit(0);
 }
 } // namespace
 
-void endAtOnceOnSessionEnd() {
+void endAtOnceOnSessionEnd()
+{
 #ifndef Q_OS_WIN
     // Nothing is ever written, so there is nothing to finish: the process just ends.
     std::signal(SIGTERM, endNow);
@@ -44,7 +47,8 @@ void endAtOnceOnSessionEnd() {
 #endif
 }
 
-ShowRequest startupShowRequest() {
+ShowRequest startupShowRequest()
+{
 #ifdef Q_OS_WIN
     STARTUPINFOW info{};
     info.cb = sizeof info;
@@ -55,14 +59,16 @@ ShowRequest startupShowRequest() {
     return ShowRequest::Normal;
 }
 
-void showMainWindow(TVNKForm& form, ShowRequest request) {
+void showMainWindow(TVNKForm& form, ShowRequest request)
+{
     if (request == ShowRequest::Minimized)
         form.showMinimized();
     else
         form.showMaximized();
 }
 
-void refuseMinimizing(QWidget& window, const QEvent& event) {
+void refuseMinimizing(QWidget& window, const QEvent& event)
+{
     if (event.type() != QEvent::WindowStateChange || !window.isMinimized())
         return;
     // After the window manager's own handling of the request, which a change made at once would meet.
@@ -72,7 +78,8 @@ void refuseMinimizing(QWidget& window, const QEvent& event) {
     });
 }
 
-void quit() {
+void quit()
+{
     QCoreApplication::exit(0);
 }
 

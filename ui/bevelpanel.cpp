@@ -9,7 +9,8 @@ namespace {
 
 // Draws one bevel of width 1: light on the top and left edges for a raised one, dark for a lowered one. The
 // edges are filled strips, not lines, so that at any scale they cover whole pixels inside the rectangle.
-void drawBevel(QPainter& p, QRect r, BevelPanel::Bevel bevel, const QPalette& palette) {
+void drawBevel(QPainter& p, QRect r, BevelPanel::Bevel bevel, const QPalette& palette)
+{
     if (bevel == BevelPanel::Bevel::None)
         return;
     const QColor light = palette.color(QPalette::Light);
@@ -26,11 +27,13 @@ void drawBevel(QPainter& p, QRect r, BevelPanel::Bevel bevel, const QPalette& pa
 
 BevelPanel::BevelPanel(QWidget* parent)
     : QFrame(parent)
-    , m_color(palette().color(QPalette::Button)) {
+    , m_color(palette().color(QPalette::Button))
+{
     setAutoFillBackground(false);
 }
 
-void BevelPanel::setBevels(Bevel outer, Bevel inner, int bevelWidth, int borderWidth) {
+void BevelPanel::setBevels(Bevel outer, Bevel inner, int bevelWidth, int borderWidth)
+{
     m_outer = outer;
     m_inner = inner;
     m_bevelWidth = bevelWidth;
@@ -38,12 +41,14 @@ void BevelPanel::setBevels(Bevel outer, Bevel inner, int bevelWidth, int borderW
     update();
 }
 
-int BevelPanel::frameInset() const {
+int BevelPanel::frameInset() const
+{
     return (m_outer != Bevel::None ? m_bevelWidth : 0) + m_borderWidth +
            (m_inner != Bevel::None ? m_bevelWidth : 0);
 }
 
-void BevelPanel::setCaption(const QString& caption) {
+void BevelPanel::setCaption(const QString& caption)
+{
     if (caption == m_caption)
         return;
     m_caption = caption;
@@ -53,12 +58,14 @@ void BevelPanel::setCaption(const QString& caption) {
     QAccessible::updateAccessibility(&event);
 }
 
-void BevelPanel::setColor(const QColor& color) {
+void BevelPanel::setColor(const QColor& color)
+{
     m_color = color;
     update();
 }
 
-void BevelPanel::paintEvent(QPaintEvent*) {
+void BevelPanel::paintEvent(QPaintEvent*)
+{
     QPainter p(this);
     p.fillRect(rect(), m_color);
     QRect r = rect();

@@ -7,17 +7,20 @@
 namespace ui {
 
 namespace {
-FailureSink& failureSink() {
+FailureSink& failureSink()
+{
     static FailureSink sink;
     return sink;
 }
 } // namespace
 
-void setFailureSink(FailureSink sink) {
+void setFailureSink(FailureSink sink)
+{
     failureSink() = std::move(sink);
 }
 
-void reportFailure(std::string_view message) noexcept {
+void reportFailure(std::string_view message) noexcept
+{
     // Showing the box must not throw back into Qt either; a failure while reporting is dropped.
     try {
         if (failureSink())

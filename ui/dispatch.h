@@ -17,7 +17,8 @@ void setFailureSink(FailureSink sink);
 /// Runs one event handler under its own catch: this is the only place where the program's code is called
 /// from Qt, so no exception ever unwinds through a Qt frame. A failed handler stops where it failed, its
 /// message goes to the error box, and the program goes on.
-template <class F> void dispatch(F&& handler) noexcept {
+template <class F> void dispatch(F&& handler) noexcept
+{
     try {
         handler();
     } catch (const std::bad_alloc&) {
@@ -30,7 +31,8 @@ template <class F> void dispatch(F&& handler) noexcept {
 }
 
 /// A slot that calls \a method of \a object under dispatch(), for pointer-to-member connections.
-template <class T> auto handler(T* object, void (T::*method)()) {
+template <class T> auto handler(T* object, void (T::*method)())
+{
     return [object, method] { dispatch([&] { (object->*method)(); }); };
 }
 

@@ -11,7 +11,8 @@
 #include <QPointer>
 
 ErrorBox::ErrorBox(const QString& text, QWidget* parent)
-    : QMessageBox(QMessageBox::Critical, ui::applicationTitle, text, QMessageBox::Ok, parent) {
+    : QMessageBox(QMessageBox::Critical, ui::applicationTitle, text, QMessageBox::Ok, parent)
+{
     setTextFormat(Qt::PlainText);
     setWindowModality(Qt::ApplicationModal);
     // A caption and a close box only, and a plain OK, as a message box has. It stays on top, as the search
@@ -22,7 +23,8 @@ ErrorBox::ErrorBox(const QString& text, QWidget* parent)
         button->setIcon({});
 }
 
-void ErrorBox::show(std::string_view message) {
+void ErrorBox::show(std::string_view message)
+{
     // The box only blocks input to the other windows and leaves their enabled state alone, so a window
     // disabled before stays disabled after it; the active one has to be given back by hand.
     const QPointer<QWidget> active = QApplication::activeWindow();
@@ -32,7 +34,8 @@ void ErrorBox::show(std::string_view message) {
         active->activateWindow();
 }
 
-QString ErrorBox::textFor(std::string_view message) {
+QString ErrorBox::textFor(std::string_view message)
+{
     QString text = QString::fromUtf8(message.data(), qsizetype(message.size()));
     // A message that ends in a letter or digit reads as a sentence and gets its full stop; one that ends
     // in punctuation such as ")" is shown as it is.
@@ -41,7 +44,8 @@ QString ErrorBox::textFor(std::string_view message) {
     return text;
 }
 
-QString ErrorBox::copyText() const {
+QString ErrorBox::copyText() const
+{
     const QString rule = QStringLiteral("---------------------------\n");
     QString copy = rule + windowTitle() + QLatin1Char('\n') + rule + text() + QLatin1Char('\n') + rule;
     for (const QAbstractButton* button : buttons()) {
@@ -52,13 +56,15 @@ QString ErrorBox::copyText() const {
     return copy;
 }
 
-void ErrorBox::changeEvent(QEvent* event) {
+void ErrorBox::changeEvent(QEvent* event)
+{
     QMessageBox::changeEvent(event);
     // Minimized, the box would leave the program waiting for an OK that nobody can see.
     ui::refuseMinimizing(*this, *event);
 }
 
-void ErrorBox::keyPressEvent(QKeyEvent* event) {
+void ErrorBox::keyPressEvent(QKeyEvent* event)
+{
     if (event == QKeySequence::Copy) {
         ui::dispatch([this] { QGuiApplication::clipboard()->setText(copyText()); });
         event->accept();

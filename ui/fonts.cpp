@@ -5,14 +5,16 @@
 
 namespace look {
 
-void installFontSubstitutions() {
+void installFontSubstitutions()
+{
     // The windows name the classic Windows families; these free families from Debian look closest.
     QFont::insertSubstitutions(msSansSerif, {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     QFont::insertSubstitutions(comicSansMs, {QStringLiteral("Comic Neue"), QStringLiteral("Comic Sans MS")});
     QFont::insertSubstitutions(courierNew, {QStringLiteral("Liberation Mono"), QStringLiteral("Courier")});
 }
 
-QFont font(const QString& family, int pixelHeight, int style) {
+QFont font(const QString& family, int pixelHeight, int style)
+{
     QFont f(family);
     f.setPixelSize(pixelHeight);
     f.setBold(style & Bold);
@@ -20,7 +22,8 @@ QFont font(const QString& family, int pixelHeight, int style) {
     return f;
 }
 
-QColor buttonFace() {
+QColor buttonFace()
+{
     return QGuiApplication::palette().color(QPalette::Active, QPalette::Button);
 }
 

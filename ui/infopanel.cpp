@@ -27,50 +27,60 @@
 namespace desktop {
 
 namespace {
-std::function<void()>& beepSeam() {
+std::function<void()>& beepSeam()
+{
     static std::function<void()> seam;
     return seam;
 }
 
-std::function<void(const QUrl&)>& urlSeam() {
+std::function<void(const QUrl&)>& urlSeam()
+{
     static std::function<void(const QUrl&)> seam;
     return seam;
 }
 } // namespace
 
-void beep() {
+void beep()
+{
     if (beepSeam())
         beepSeam()();
     else
         QApplication::beep();
 }
 
-void setBeep(std::function<void()> beep) {
+void setBeep(std::function<void()> beep)
+{
     beepSeam() = std::move(beep);
 }
 
-void openUrl(const QUrl& url) {
+void openUrl(const QUrl& url)
+{
     if (urlSeam())
         urlSeam()(url);
     else
         QDesktopServices::openUrl(url);
 }
 
-void setUrlOpener(std::function<void(const QUrl&)> opener) {
+void setUrlOpener(std::function<void(const QUrl&)> opener)
+{
     urlSeam() = std::move(opener);
 }
 
 } // namespace desktop
 
 ClickLabel::ClickLabel(QWidget* parent)
-    : QLabel(parent) {}
+    : QLabel(parent)
+{
+}
 
-void ClickLabel::mousePressEvent(QMouseEvent* event) {
+void ClickLabel::mousePressEvent(QMouseEvent* event)
+{
     m_pressed = event->button() == Qt::LeftButton;
     QLabel::mousePressEvent(event);
 }
 
-void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
+{
     // A click is a press and a release of the left button both over the label.
     const bool click =
         m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
@@ -82,7 +92,8 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
 
 InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area)
     : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_area(area) {
+    , m_area(area)
+{
     createFrame(title, clientSize);
     Timer1 = new QTimer(this);
     Timer1->setInterval(1500);
@@ -95,7 +106,8 @@ InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area)
     });
 }
 
-void InfoPanel::createFrame(const QString& title, QSize clientSize) {
+void InfoPanel::createFrame(const QString& title, QSize clientSize)
+{
     setWindowTitle(title);
     // A secondary window: closing the main window ends the program even while a panel is shown.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -106,7 +118,8 @@ void InfoPanel::createFrame(const QString& title, QSize clientSize) {
     Panel1->setColor(look::black);
 }
 
-QLabel* InfoPanel::createImage(QPoint pos) {
+QLabel* InfoPanel::createImage(QPoint pos)
+{
     auto* image = new QLabel(Panel1);
     image->setPixmap(QPixmap(QStringLiteral(":/varnok.png")));
     image->setAccessibleName(QStringLiteral("Icona di Varnok"));
@@ -115,13 +128,15 @@ QLabel* InfoPanel::createImage(QPoint pos) {
     return image;
 }
 
-QLabel* InfoPanel::createBanner(QPoint pos) {
+QLabel* InfoPanel::createBanner(QPoint pos)
+{
     m_banner = panel::label(Panel1, QRect(pos, QSize(297, 33)), QStringLiteral("VNK ~ Varnok"),
                             look::font(look::comicSansMs, 24, look::Italic), look::white);
     return m_banner;
 }
 
-QPushButton* InfoPanel::createButton(QRect bounds, const QString& caption) {
+QPushButton* InfoPanel::createButton(QRect bounds, const QString& caption)
+{
     auto* button = new QPushButton(caption, Panel1);
     button->setGeometry(bounds);
     button->setFont(look::font(look::comicSansMs, 21));
@@ -131,44 +146,52 @@ QPushButton* InfoPanel::createButton(QRect bounds, const QString& caption) {
     return button;
 }
 
-QPushButton* InfoPanel::createOkButton(QRect bounds, const QString& caption) {
+QPushButton* InfoPanel::createOkButton(QRect bounds, const QString& caption)
+{
     QPushButton* button = createButton(bounds, caption);
     connect(button, &QPushButton::clicked, this, ui::handler(this, &InfoPanel::BitBtn1Click));
     return button;
 }
 
-void InfoPanel::disableMainWindow() {
+void InfoPanel::disableMainWindow()
+{
     if (VNKForm)
         VNKForm->setEnabled(false);
 }
 
-void InfoPanel::Timer1Timer() {
+void InfoPanel::Timer1Timer()
+{
     panel::setFontColor(m_banner, panel::fontColor(m_banner) == look::white ? look::black : look::white);
 }
 
-void InfoPanel::FormClose() {
+void InfoPanel::FormClose()
+{
     if (VNKForm)
         VNKForm->setEnabled(true);
     Timer1->stop();
 }
 
-void InfoPanel::BitBtn1Click() {
+void InfoPanel::BitBtn1Click()
+{
     // close(), not accept(): only a close request runs FormClose.
     close();
 }
 
-QPoint InfoPanel::centredPosition(QPoint origin, QSize area, QSize size) {
+QPoint InfoPanel::centredPosition(QPoint origin, QSize area, QSize size)
+{
     return origin + QPoint(std::max(0, (area.width() - size.width()) / 2),
                            std::max(0, (area.height() - size.height()) / 2));
 }
 
-void InfoPanel::place() {
+void InfoPanel::place()
+{
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QSize area = m_area == Area::Desktop ? primary->virtualSize() : primary->size();
     move(centredPosition(primary->geometry().topLeft(), area, size()));
 }
 
-void InfoPanel::showEvent(QShowEvent* event) {
+void InfoPanel::showEvent(QShowEvent* event)
+{
     // Placed once; moving also keeps QDialog from centring the panel again at later showings.
     if (!m_placed) {
         place();
@@ -182,13 +205,15 @@ void InfoPanel::showEvent(QShowEvent* event) {
     ui::dispatch([&] { FormShow(); });
 }
 
-void InfoPanel::closeEvent(QCloseEvent* event) {
+void InfoPanel::closeEvent(QCloseEvent* event)
+{
     if (isVisible())
         ui::dispatch([&] { FormClose(); });
     event->accept();
 }
 
-void InfoPanel::keyPressEvent(QKeyEvent* event) {
+void InfoPanel::keyPressEvent(QKeyEvent* event)
+{
     // Esc does nothing: QDialog would reject(), which hides the panel without FormClose. Enter reaches here
     // only when no button has the focus (a focused button takes it itself), and then it presses nothing:
     // QDialog would press the button it made the default on showing.
@@ -210,7 +235,8 @@ void InfoPanel::keyPressEvent(QKeyEvent* event) {
 
 namespace panel {
 
-void setUp(QLabel* label, const QString& caption, const QFont& font, const QColor& color, Wrap wrap) {
+void setUp(QLabel* label, const QString& caption, const QFont& font, const QColor& color, Wrap wrap)
+{
     label->setTextFormat(Qt::PlainText);
     label->setText(caption);
     label->setFont(font);
@@ -219,13 +245,15 @@ void setUp(QLabel* label, const QString& caption, const QFont& font, const QColo
     label->setWordWrap(wrap == Wrap::Yes);
 }
 
-void setFontColor(QWidget* widget, const QColor& color) {
+void setFontColor(QWidget* widget, const QColor& color)
+{
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, color);
     widget->setPalette(palette);
 }
 
-QColor fontColor(const QWidget* widget) {
+QColor fontColor(const QWidget* widget)
+{
     return widget->palette().color(QPalette::WindowText);
 }
 

@@ -123,7 +123,8 @@ void setUp(QLabel* label, const QString& caption, const QFont& font, const QColo
 /// A label of a fixed size.
 template <class Label = QLabel>
 Label* label(QWidget* parent, QRect bounds, const QString& caption, const QFont& font, const QColor& color,
-             Wrap wrap = Wrap::No) {
+             Wrap wrap = Wrap::No)
+{
     auto* l = new Label(parent);
     setUp(l, caption, font, color, wrap);
     l->setGeometry(bounds);
@@ -132,7 +133,8 @@ Label* label(QWidget* parent, QRect bounds, const QString& caption, const QFont&
 
 /// A label that sizes itself to its caption.
 template <class Label = QLabel>
-Label* label(QWidget* parent, QPoint pos, const QString& caption, const QFont& font, const QColor& color) {
+Label* label(QWidget* parent, QPoint pos, const QString& caption, const QFont& font, const QColor& color)
+{
     auto* l = new Label(parent);
     setUp(l, caption, font, color);
     l->move(pos);

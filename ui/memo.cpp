@@ -9,7 +9,8 @@
 #include <QTextBlock>
 
 Memo::Memo(QWidget* parent)
-    : QPlainTextEdit(parent) {
+    : QPlainTextEdit(parent)
+{
     setReadOnly(true);
     // Read-only, yet the caret shows and the keys move it, as in a read-only edit control.
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -27,7 +28,8 @@ Memo::Memo(QWidget* parent)
     setTabStopDistance(8 * fontMetrics().horizontalAdvance(QLatin1Char(' ')));
 }
 
-QString Memo::displayText(std::string_view bytes) {
+QString Memo::displayText(std::string_view bytes)
+{
     const std::string_view visible = tips::visibleText(bytes);
     // Each line break as the view's own "\n", so that a break at the very end still shows its empty line.
     const std::string utf8 =
@@ -35,7 +37,8 @@ QString Memo::displayText(std::string_view bytes) {
     return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
 }
 
-void Memo::loadText(std::string bytes) {
+void Memo::loadText(std::string bytes)
+{
     if (bytes == m_bytes && bytes.find('\0') == std::string::npos)
         return;
     setPlainText(displayText(bytes));
@@ -43,7 +46,8 @@ void Memo::loadText(std::string bytes) {
     moveToStart();
 }
 
-void Memo::moveToStart() {
+void Memo::moveToStart()
+{
     QTextCursor cursor = textCursor();
     cursor.movePosition(QTextCursor::Start);
     setTextCursor(cursor);
@@ -51,7 +55,8 @@ void Memo::moveToStart() {
     verticalScrollBar()->setValue(0);
 }
 
-QMimeData* Memo::createMimeDataFromSelection() const {
+QMimeData* Memo::createMimeDataFromSelection() const
+{
     QString text = textCursor().selectedText();
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     auto* data = new QMimeData;

@@ -17,11 +17,13 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    int rowCount(const QModelIndex& parent = {}) const override {
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
         return parent.isValid() ? 0 : int(m_tips.size());
     }
 
-    QVariant data(const QModelIndex& index, int role) const override {
+    QVariant data(const QModelIndex& index, int role) const override
+    {
         if (!index.isValid() || index.row() >= rowCount())
             return {};
         if (role == Qt::DisplayRole)
@@ -31,18 +33,21 @@ public:
         return {};
     }
 
-    QString entry(int row) const {
+    QString entry(int row) const
+    {
         return QString::fromStdString(tips::resultEntry(m_tips[std::size_t(row)]));
     }
 
-    void clear() {
+    void clear()
+    {
         beginResetModel();
         m_tips.clear();
         m_tips.shrink_to_fit();
         endResetModel();
     }
 
-    void append(int tipNumber) {
+    void append(int tipNumber)
+    {
         const int row = rowCount();
         // Grow before telling the views, so a list that can't take the row is left as it was.
         if (row >= m_capacity)
@@ -70,7 +75,8 @@ private:
 
 ResultList::ResultList(QWidget* parent)
     : QListView(parent)
-    , m_model(new ResultModel(this)) {
+    , m_model(new ResultModel(this))
+{
     setModel(m_model);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
@@ -81,45 +87,54 @@ ResultList::ResultList(QWidget* parent)
 
 ResultList::~ResultList() = default;
 
-void ResultList::clear() {
+void ResultList::clear()
+{
     m_model->clear();
 }
 
-void ResultList::append(int tipNumber) {
+void ResultList::append(int tipNumber)
+{
     m_model->append(tipNumber);
 }
 
-int ResultList::count() const {
+int ResultList::count() const
+{
     return m_model->rowCount();
 }
 
-int ResultList::currentRow() const {
+int ResultList::currentRow() const
+{
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-QString ResultList::currentText() const {
+QString ResultList::currentText() const
+{
     const int row = currentRow();
     if (row < 0)
         throw tips::Failure(tips::messages::listIndexOutOfBounds(row));
     return m_model->entry(row);
 }
 
-QString ResultList::rowText(int row) const {
+QString ResultList::rowText(int row) const
+{
     if (row < 0 || row >= count())
         throw tips::Failure(tips::messages::listIndexOutOfBounds(row));
     return m_model->entry(row);
 }
 
-void ResultList::setCapacity(int rows) {
+void ResultList::setCapacity(int rows)
+{
     m_model->setCapacity(rows);
 }
 
-int ResultList::capacity() const {
+int ResultList::capacity() const
+{
     return m_model->capacity();
 }
 
-void ResultList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+void ResultList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
     QListView::selectionChanged(selected, deselected);
     // The rows are only ever emptied from code, which selects nothing; every new selection is the user's.
     if (selected.isEmpty())
@@ -133,7 +148,8 @@ void ResultList::selectionChanged(const QItemSelection& selected, const QItemSel
 }
 
 QItemSelectionModel::SelectionFlags ResultList::selectionCommand(const QModelIndex& index,
-                                                                 const QEvent* event) const {
+                                                                 const QEvent* event) const
+{
     // A click with Ctrl held would take the selection off the row; in a list box a click always selects.
     QItemSelectionModel::SelectionFlags flags = QListView::selectionCommand(index, event);
     if (flags & QItemSelectionModel::Deselect)

@@ -16,19 +16,22 @@ class DragLine final : public QWidget {
 public:
     explicit DragLine(QWidget* container)
         : QWidget(container)
-        , m_picture(container->grab().toImage().convertToFormat(QImage::Format_RGB32)) {
+        , m_picture(container->grab().toImage().convertToFormat(QImage::Format_RGB32))
+    {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-    void moveTo(int x, int width) {
+    void moveTo(int x, int width)
+    {
         setGeometry(x, 0, width, parentWidget()->height());
         raise();
         show();
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         const qreal ratio = m_picture.devicePixelRatio();
         const QPoint origin = (QPointF(pos()) * ratio).toPoint();
         QImage strip((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
@@ -51,21 +54,25 @@ private:
 };
 
 Splitter::Splitter(QWidget* parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+{
     setCursor(Qt::SizeHorCursor);
 }
 
 Splitter::~Splitter() = default;
 
-void Splitter::setControl(QWidget* control) {
+void Splitter::setControl(QWidget* control)
+{
     m_control = control;
 }
 
-int Splitter::maxSize() const {
+int Splitter::maxSize() const
+{
     return parentWidget() ? parentWidget()->width() - minSize - width() : minSize;
 }
 
-void Splitter::mousePressEvent(QMouseEvent* event) {
+void Splitter::mousePressEvent(QMouseEvent* event)
+{
     if (event->button() != Qt::LeftButton || !m_control || m_dragging)
         return;
     m_dragging = true;
@@ -77,17 +84,20 @@ void Splitter::mousePressEvent(QMouseEvent* event) {
     updateSize(m_downX, false);
 }
 
-void Splitter::mouseMoveEvent(QMouseEvent* event) {
+void Splitter::mouseMoveEvent(QMouseEvent* event)
+{
     if (m_dragging)
         updateSize(event->position().toPoint().x(), true);
 }
 
-void Splitter::mouseReleaseEvent(QMouseEvent* event) {
+void Splitter::mouseReleaseEvent(QMouseEvent* event)
+{
     if (m_dragging && event->button() == Qt::LeftButton)
         stopDragging(true);
 }
 
-bool Splitter::eventFilter(QObject* watched, QEvent* event) {
+bool Splitter::eventFilter(QObject* watched, QEvent* event)
+{
     if (m_dragging && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
         stopDragging(false);
@@ -96,7 +106,8 @@ bool Splitter::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Splitter::updateSize(int mouseX, bool moved) {
+void Splitter::updateSize(int mouseX, bool moved)
+{
     const int wanted = m_startWidth + (mouseX - m_downX);
     const int clamped = std::clamp(wanted, minSize, std::max(minSize, maxSize()));
     // Only a real drag snaps the control shut; a click keeps it at least minSize wide, which reopens it.
@@ -104,7 +115,8 @@ void Splitter::updateSize(int mouseX, bool moved) {
     m_line->moveTo(m_control->x() + clamped, width());
 }
 
-void Splitter::stopDragging(bool apply) {
+void Splitter::stopDragging(bool apply)
+{
     m_dragging = false;
     qApp->removeEventFilter(this);
     delete m_line;

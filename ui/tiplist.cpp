@@ -20,23 +20,27 @@ public:
 
     const tips::Catalogue& catalogue() const { return m_catalogue; }
 
-    void setCatalogue(tips::Catalogue catalogue) {
+    void setCatalogue(tips::Catalogue catalogue)
+    {
         beginResetModel();
         m_catalogue = std::move(catalogue);
         endResetModel();
     }
 
-    QString title(int row) const {
+    QString title(int row) const
+    {
         const std::string_view bytes = m_catalogue.title(std::size_t(row));
         const std::string utf8 = tips::toUtf8(bytes, m_catalogue.encoding());
         return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
     }
 
-    int rowCount(const QModelIndex& parent = {}) const override {
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
         return parent.isValid() ? 0 : int(std::min<std::size_t>(m_catalogue.size(), INT_MAX));
     }
 
-    QVariant data(const QModelIndex& index, int role) const override {
+    QVariant data(const QModelIndex& index, int role) const override
+    {
         if (!index.isValid() || index.row() >= rowCount())
             return {};
         if (role == Qt::DisplayRole)
@@ -63,8 +67,8 @@ class TitleDelegate final : public QAbstractItemDelegate {
 public:
     using QAbstractItemDelegate::QAbstractItemDelegate;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
         const bool selected = option.state & QStyle::State_Selected;
         const QPalette& colours = option.palette;
         painter->save();
@@ -83,14 +87,16 @@ public:
         painter->restore();
     }
 
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
         // No width of its own: a row is as wide as the list, so there is nothing to scroll sideways.
         return {0, TipList::rowHeight};
     }
 
 private:
     // Every other pixel of the rectangle's edge inverted, as a focus rectangle is drawn.
-    static void drawFocusRect(QPainter* painter, const QRect& rect) {
+    static void drawFocusRect(QPainter* painter, const QRect& rect)
+    {
         painter->setClipping(false);
         painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
         QPen pen(Qt::white, 1);
@@ -106,7 +112,8 @@ private:
 
 TipList::TipList(QWidget* parent)
     : QListView(parent)
-    , m_model(new CatalogueModel(this)) {
+    , m_model(new CatalogueModel(this))
+{
     setModel(m_model);
     setItemDelegate(new TitleDelegate(this));
     setUniformItemSizes(true);
@@ -126,7 +133,8 @@ TipList::TipList(QWidget* parent)
 
 TipList::~TipList() = default;
 
-void TipList::setCatalogue(tips::Catalogue catalogue) {
+void TipList::setCatalogue(tips::Catalogue catalogue)
+{
     const QScopedValueRollback guard(m_changingFromCode, true);
     m_model->setCatalogue(std::move(catalogue));
     // The focus mark starts on the first row, so a handler that reads the current row finds tip 1.
@@ -134,7 +142,8 @@ void TipList::setCatalogue(tips::Catalogue catalogue) {
         selectionModel()->setCurrentIndex(m_model->index(0), QItemSelectionModel::NoUpdate);
 }
 
-void TipList::loadCatalogue() {
+void TipList::loadCatalogue()
+{
     tips::Catalogue fresh;
     try {
         tips::Catalogue::load(fresh);
@@ -148,38 +157,45 @@ void TipList::loadCatalogue() {
     setCatalogue(std::move(fresh));
 }
 
-const tips::Catalogue& TipList::catalogue() const {
+const tips::Catalogue& TipList::catalogue() const
+{
     return m_model->catalogue();
 }
 
-int TipList::count() const {
+int TipList::count() const
+{
     return m_model->rowCount();
 }
 
-int TipList::currentRow() const {
+int TipList::currentRow() const
+{
     const QModelIndex current = currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
-QString TipList::currentText() const {
+QString TipList::currentText() const
+{
     const int row = currentRow();
     if (row < 0)
         throw tips::Failure(tips::messages::listIndexOutOfBounds(row));
     return rowText(row);
 }
 
-QString TipList::rowText(int row) const {
+QString TipList::rowText(int row) const
+{
     if (row < 0 || row >= count())
         throw tips::Failure(tips::messages::listIndexOutOfBounds(row));
     return m_model->title(row);
 }
 
-int TipList::selectedRow() const {
+int TipList::selectedRow() const
+{
     const QModelIndexList rows = selectionModel()->selectedIndexes();
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-void TipList::selectRow(int row) {
+void TipList::selectRow(int row)
+{
     if (row == currentRow() || row < 0 || row >= count())
         return;
     const QScopedValueRollback guard(m_changingFromCode, true);
@@ -188,7 +204,8 @@ void TipList::selectRow(int row) {
     scrollTo(index);
 }
 
-void TipList::selectionChangedByAnyone() {
+void TipList::selectionChangedByAnyone()
+{
     // An empty selection chooses nothing: only a screen reader's selecting passes through one, on its way
     // to the row it selects.
     const int selected = selectedRow();
@@ -203,7 +220,8 @@ void TipList::selectionChangedByAnyone() {
     emit userSelected();
 }
 
-std::optional<QAbstractItemView::CursorAction> TipList::navigation(int key) {
+std::optional<QAbstractItemView::CursorAction> TipList::navigation(int key)
+{
     // In a list of one column the left and right arrows step like up and down.
     switch (key) {
     case Qt::Key_Up:
@@ -225,7 +243,8 @@ std::optional<QAbstractItemView::CursorAction> TipList::navigation(int key) {
     }
 }
 
-void TipList::keyPressEvent(QKeyEvent* event) {
+void TipList::keyPressEvent(QKeyEvent* event)
+{
     const std::optional<CursorAction> action = navigation(event->key());
     if (!action || (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
         QListView::keyPressEvent(event);
@@ -244,7 +263,8 @@ void TipList::keyPressEvent(QKeyEvent* event) {
 }
 
 QItemSelectionModel::SelectionFlags TipList::selectionCommand(const QModelIndex& index,
-                                                              const QEvent* event) const {
+                                                              const QEvent* event) const
+{
     // A click with Ctrl held would take the selection off a row; in this list a click always selects.
     QItemSelectionModel::SelectionFlags flags = QListView::selectionCommand(index, event);
     if (flags & QItemSelectionModel::Deselect)

@@ -48,12 +48,14 @@ const std::vector<std::pair<QByteArray, QString>> titles = {
 };
 // clang-format on
 
-QAccessibleInterface* accessible(QObject* object) {
+QAccessibleInterface* accessible(QObject* object)
+{
     return QAccessible::queryAccessibleInterface(object);
 }
 
 /// Roles that group or decorate other components and have no name of their own to read.
-bool isContainer(QAccessible::Role role) {
+bool isContainer(QAccessible::Role role)
+{
     switch (role) {
     case QAccessible::Client:
     case QAccessible::Pane:
@@ -69,7 +71,8 @@ bool isContainer(QAccessible::Role role) {
 
 /// Every shown component below \a node that a screen reader would stop at but that has no name, by its
 /// class and role; the scroll bars' own parts are left out, as Qt names them.
-void collectNameless(QAccessibleInterface* node, QStringList& nameless) {
+void collectNameless(QAccessibleInterface* node, QStringList& nameless)
+{
     for (int i = 0; i < node->childCount(); ++i) {
         QAccessibleInterface* child = node->child(i);
         if (!child || child->state().invisible)
@@ -88,7 +91,8 @@ void collectNameless(QAccessibleInterface* node, QStringList& nameless) {
 }
 
 /// The names of everything below \a node, depth first.
-void namesBelow(QAccessibleInterface* node, QStringList& names) {
+void namesBelow(QAccessibleInterface* node, QStringList& names)
+{
     for (int i = 0; i < node->childCount(); ++i) {
         if (QAccessibleInterface* child = node->child(i)) {
             names << child->text(QAccessible::Name);
@@ -131,7 +135,8 @@ private:
     QStringList m_failures;
 };
 
-void AccessibilityTest::initTestCase() {
+void AccessibilityTest::initTestCase()
+{
     QVERIFY(m_collection.isValid());
     m_previousDir = QDir::currentPath();
     QDir::setCurrent(m_collection.path());
@@ -163,19 +168,22 @@ void AccessibilityTest::initTestCase() {
     QCOMPARE(VNKForm->ListBox1->count(), int(titles.size()));
 }
 
-void AccessibilityTest::init() {
+void AccessibilityTest::init()
+{
     m_opened.clear();
     m_failures.clear();
 }
 
-void AccessibilityTest::cleanup() {
+void AccessibilityTest::cleanup()
+{
     for (QWidget* window : {static_cast<QWidget*>(TrovaForm), static_cast<QWidget*>(AggiorForm),
                             static_cast<QWidget*>(InfoForm), static_cast<QWidget*>(ListaForm)})
         window->close();
     QCOMPARE(m_failures, QStringList());
 }
 
-void AccessibilityTest::cleanupTestCase() {
+void AccessibilityTest::cleanupTestCase()
+{
     delete TrovaForm;
     delete ListaForm;
     delete InfoForm;
@@ -186,7 +194,8 @@ void AccessibilityTest::cleanupTestCase() {
     QDir::setCurrent(m_previousDir);
 }
 
-void AccessibilityTest::windowsReadTheirTitles_data() {
+void AccessibilityTest::windowsReadTheirTitles_data()
+{
     QTest::addColumn<QWidget*>("window");
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("name");
@@ -202,7 +211,8 @@ void AccessibilityTest::windowsReadTheirTitles_data() {
         << static_cast<QWidget*>(ListaForm) << int(QAccessible::Dialog) << QStringLiteral("VedurAdozo");
 }
 
-void AccessibilityTest::windowsReadTheirTitles() {
+void AccessibilityTest::windowsReadTheirTitles()
+{
     QFETCH(QWidget*, window);
     QFETCH(int, role);
     QFETCH(QString, name);
@@ -214,7 +224,8 @@ void AccessibilityTest::windowsReadTheirTitles() {
     QCOMPARE(iface->text(QAccessible::Name), name);
 }
 
-void AccessibilityTest::componentsReadTheirNamesAndRoles_data() {
+void AccessibilityTest::componentsReadTheirNamesAndRoles_data()
+{
     QTest::addColumn<QWidget*>("component");
     QTest::addColumn<int>("role");
     QTest::addColumn<QString>("name");
@@ -267,7 +278,8 @@ void AccessibilityTest::componentsReadTheirNamesAndRoles_data() {
     add("search: result list", t.FindBox, QAccessible::List, QStringLiteral("Risultati"));
 }
 
-void AccessibilityTest::componentsReadTheirNamesAndRoles() {
+void AccessibilityTest::componentsReadTheirNamesAndRoles()
+{
     QFETCH(QWidget*, component);
     QFETCH(int, role);
     QFETCH(QString, name);
@@ -277,7 +289,8 @@ void AccessibilityTest::componentsReadTheirNamesAndRoles() {
     QCOMPARE(iface->text(QAccessible::Name), name);
 }
 
-void AccessibilityTest::everyShownComponentHasAName_data() {
+void AccessibilityTest::everyShownComponentHasAName_data()
+{
     QTest::addColumn<QWidget*>("window");
     QTest::addRow("main window") << static_cast<QWidget*>(VNKForm);
     QTest::addRow("search dialog") << static_cast<QWidget*>(TrovaForm);
@@ -286,7 +299,8 @@ void AccessibilityTest::everyShownComponentHasAName_data() {
     QTest::addRow("first-release tips panel") << static_cast<QWidget*>(ListaForm);
 }
 
-void AccessibilityTest::everyShownComponentHasAName() {
+void AccessibilityTest::everyShownComponentHasAName()
+{
     QFETCH(QWidget*, window);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -295,7 +309,8 @@ void AccessibilityTest::everyShownComponentHasAName() {
     QCOMPARE(nameless, QStringList());
 }
 
-void AccessibilityTest::catalogueRowsReadAsDrawn() {
+void AccessibilityTest::catalogueRowsReadAsDrawn()
+{
     QAccessibleTableInterface* table = accessible(VNKForm->ListBox1)->tableInterface();
     QVERIFY(table);
     QCOMPARE(table->rowCount(), int(titles.size()));
@@ -307,7 +322,8 @@ void AccessibilityTest::catalogueRowsReadAsDrawn() {
     }
 }
 
-void AccessibilityTest::titlePanelReadsTheChosenTitle() {
+void AccessibilityTest::titlePanelReadsTheChosenTitle()
+{
     TipList* list = VNKForm->ListBox1;
     const QRect row = list->visualRect(list->model()->index(1, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
@@ -318,7 +334,8 @@ void AccessibilityTest::titlePanelReadsTheChosenTitle() {
     QCOMPARE(panel->text(QAccessible::Description), QStringLiteral("Titolo del Tip"));
 }
 
-void AccessibilityTest::choosingARowThroughTheScreenReaderShowsItsTip() {
+void AccessibilityTest::choosingARowThroughTheScreenReaderShowsItsTip()
+{
     QAccessibleTableInterface* table = accessible(VNKForm->ListBox1)->tableInterface();
     for (const int row : {4, 2}) {
         QVERIFY(table->selectRow(row));
@@ -329,7 +346,8 @@ void AccessibilityTest::choosingARowThroughTheScreenReaderShowsItsTip() {
     }
 }
 
-void AccessibilityTest::searchResultsAreReadAndChosenThroughTheScreenReader() {
+void AccessibilityTest::searchResultsAreReadAndChosenThroughTheScreenReader()
+{
     VNKForm->ListBox1->selectRow(4);
     VNKForm->showCurrentTip();
     TrovaForm->show();
@@ -349,14 +367,16 @@ void AccessibilityTest::searchResultsAreReadAndChosenThroughTheScreenReader() {
     QCOMPARE(VNKForm->Memo1->toPlainText(), QStringLiteral("Testo del tip 3"));
 }
 
-void AccessibilityTest::panelLabelsReadTheirCaptions_data() {
+void AccessibilityTest::panelLabelsReadTheirCaptions_data()
+{
     QTest::addColumn<InfoPanel*>("panel");
     QTest::addRow("updates") << static_cast<InfoPanel*>(AggiorForm);
     QTest::addRow("author") << static_cast<InfoPanel*>(InfoForm);
     QTest::addRow("first-release tips") << static_cast<InfoPanel*>(ListaForm);
 }
 
-void AccessibilityTest::panelLabelsReadTheirCaptions() {
+void AccessibilityTest::panelLabelsReadTheirCaptions()
+{
     QFETCH(InfoPanel*, panel);
     panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(panel));
@@ -373,7 +393,8 @@ void AccessibilityTest::panelLabelsReadTheirCaptions() {
     QCOMPARE(accessible(panel->banner())->text(QAccessible::Name), QStringLiteral("VNK ~ Varnok"));
 }
 
-void AccessibilityTest::linksArePressedThroughTheScreenReader_data() {
+void AccessibilityTest::linksArePressedThroughTheScreenReader_data()
+{
     QTest::addColumn<ClickLabel*>("link");
     QTest::addColumn<QUrl>("opened");
     QTest::addColumn<QString>("description");
@@ -383,7 +404,8 @@ void AccessibilityTest::linksArePressedThroughTheScreenReader_data() {
                          << QStringLiteral("Apri il Browser\na questo indirizzo");
 }
 
-void AccessibilityTest::linksArePressedThroughTheScreenReader() {
+void AccessibilityTest::linksArePressedThroughTheScreenReader()
+{
     QFETCH(ClickLabel*, link);
     QFETCH(QUrl, opened);
     QFETCH(QString, description);
@@ -401,7 +423,8 @@ void AccessibilityTest::linksArePressedThroughTheScreenReader() {
     QCOMPARE(m_opened, std::vector<QUrl>{opened});
 }
 
-void AccessibilityTest::errorBoxReadsItsMessage() {
+void AccessibilityTest::errorBoxReadsItsMessage()
+{
     ErrorBox box(ErrorBox::textFor("Cannot open file Dati/VNK7.vnk"));
     QAccessibleInterface* iface = accessible(&box);
     QCOMPARE(iface->role(), QAccessible::AlertMessage);

@@ -27,12 +27,14 @@ using namespace std::string_literals;
 
 namespace {
 
-tips::Catalogue catalogueOf(std::string bytes) {
+tips::Catalogue catalogueOf(std::string bytes)
+{
     return tips::Catalogue::fromBytes(std::move(bytes));
 }
 
 /// The message of the Failure that \a step throws, or "(no failure)".
-template <class Step> QString failureOf(Step&& step) {
+template <class Step> QString failureOf(Step&& step)
+{
     try {
         step();
     } catch (const tips::Failure& failure) {
@@ -76,7 +78,8 @@ private slots:
 
 // --- Error box and dispatch -------------------------------------------------------------------------
 
-void ComponentsTest::errorBoxAddsFullStopAfterLetters_data() {
+void ComponentsTest::errorBoxAddsFullStopAfterLetters_data()
+{
     QTest::addColumn<QByteArray>("message");
     QTest::addColumn<QString>("shown");
     // clang-format off
@@ -93,13 +96,15 @@ void ComponentsTest::errorBoxAddsFullStopAfterLetters_data() {
     // clang-format on
 }
 
-void ComponentsTest::errorBoxAddsFullStopAfterLetters() {
+void ComponentsTest::errorBoxAddsFullStopAfterLetters()
+{
     QFETCH(QByteArray, message);
     QFETCH(QString, shown);
     QCOMPARE(ErrorBox::textFor(std::string_view(message.constData(), std::size_t(message.size()))), shown);
 }
 
-void ComponentsTest::errorBoxLooksAsDesigned() {
+void ComponentsTest::errorBoxLooksAsDesigned()
+{
     ErrorBox box(QStringLiteral("<b>Cannot open file Lista.txt.</b>"));
     QCOMPARE(box.windowTitle(), QStringLiteral("Varnok"));
     QCOMPARE(box.icon(), QMessageBox::Critical);
@@ -115,7 +120,8 @@ void ComponentsTest::errorBoxLooksAsDesigned() {
     QVERIFY(flags.testFlag(Qt::WindowStaysOnTopHint));
 }
 
-void ComponentsTest::errorBoxComesBackWhenMinimized() {
+void ComponentsTest::errorBoxComesBackWhenMinimized()
+{
     ErrorBox box(QStringLiteral("Cannot open file Dati/VNK7.vnk."));
     box.QMessageBox::show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -124,7 +130,8 @@ void ComponentsTest::errorBoxComesBackWhenMinimized() {
     QVERIFY(box.isVisible());
 }
 
-void ComponentsTest::errorBoxCopiesItselfOnCtrlC() {
+void ComponentsTest::errorBoxCopiesItselfOnCtrlC()
+{
     ErrorBox box(QStringLiteral("Cannot open file Dati/VNK7.vnk."));
     box.QMessageBox::show(); // the box's own show() is the static one that waits for OK
     QVERIFY(QTest::qWaitForWindowExposed(&box));
@@ -137,7 +144,8 @@ void ComponentsTest::errorBoxCopiesItselfOnCtrlC() {
     QVERIFY(box.isVisible());
 }
 
-void ComponentsTest::errorBoxKeepsEnabledStatesTimersAndActiveWindow() {
+void ComponentsTest::errorBoxKeepsEnabledStatesTimersAndActiveWindow()
+{
     QWidget active;
     QWidget disabled;
     active.setWindowTitle(QStringLiteral("active"));
@@ -171,7 +179,8 @@ void ComponentsTest::errorBoxKeepsEnabledStatesTimersAndActiveWindow() {
     QVERIFY(QTest::qWaitForWindowActive(&active));
 }
 
-void ComponentsTest::dispatchReportsWhatAHandlerThrows_data() {
+void ComponentsTest::dispatchReportsWhatAHandlerThrows_data()
+{
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("reported");
     QTest::addRow("failure") << 0 << QStringLiteral("Cannot open file Lista.txt");
@@ -179,7 +188,8 @@ void ComponentsTest::dispatchReportsWhatAHandlerThrows_data() {
     QTest::addRow("nothing thrown") << 2 << QString();
 }
 
-void ComponentsTest::dispatchReportsWhatAHandlerThrows() {
+void ComponentsTest::dispatchReportsWhatAHandlerThrows()
+{
     QFETCH(int, kind);
     QFETCH(QString, reported);
     QStringList messages;
@@ -203,7 +213,8 @@ void ComponentsTest::dispatchReportsWhatAHandlerThrows() {
 
 // --- Memo -------------------------------------------------------------------------------------------
 
-void ComponentsTest::memoShowsBytesAsTheLineRuleSays_data() {
+void ComponentsTest::memoShowsBytesAsTheLineRuleSays_data()
+{
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("shown");
     // clang-format off
@@ -218,7 +229,8 @@ void ComponentsTest::memoShowsBytesAsTheLineRuleSays_data() {
     // clang-format on
 }
 
-void ComponentsTest::memoShowsBytesAsTheLineRuleSays() {
+void ComponentsTest::memoShowsBytesAsTheLineRuleSays()
+{
     QFETCH(QByteArray, bytes);
     QFETCH(QString, shown);
     Memo memo;
@@ -226,7 +238,8 @@ void ComponentsTest::memoShowsBytesAsTheLineRuleSays() {
     QCOMPARE(memo.toPlainText(), shown);
 }
 
-void ComponentsTest::memoIgnoresTheSameBytesButReplacesOthers() {
+void ComponentsTest::memoIgnoresTheSameBytesButReplacesOthers()
+{
     std::string longText;
     for (int i = 0; i < 200; ++i)
         longText += "line " + std::to_string(i) + " " + std::string(300, 'x') + "\r\n";
@@ -259,7 +272,8 @@ void ComponentsTest::memoIgnoresTheSameBytesButReplacesOthers() {
     QCOMPARE(memo.verticalScrollBar()->value(), 0);
 }
 
-void ComponentsTest::memoCopiesPlainTextAsShown() {
+void ComponentsTest::memoCopiesPlainTextAsShown()
+{
     Memo memo;
     memo.loadText("uno\xa0"
                   "due\r\ntre\r\n");
@@ -272,7 +286,8 @@ void ComponentsTest::memoCopiesPlainTextAsShown() {
 
 // --- Catalogue list ---------------------------------------------------------------------------------
 
-void ComponentsTest::listStartsWithFirstRowCurrentAndNothingSelected() {
+void ComponentsTest::listStartsWithFirstRowCurrentAndNothingSelected()
+{
     TipList list;
     QCOMPARE(list.currentRow(), -1);
     QCOMPARE(failureOf([&] { list.currentText(); }), QStringLiteral("List index out of bounds (-1)"));
@@ -284,7 +299,8 @@ void ComponentsTest::listStartsWithFirstRowCurrentAndNothingSelected() {
     QCOMPARE(list.currentText(), QStringLiteral("01 - uno"));
 }
 
-void ComponentsTest::listSelectsFromCodeSilentlyAndNotTheCurrentRow() {
+void ComponentsTest::listSelectsFromCodeSilentlyAndNotTheCurrentRow()
+{
     TipList list;
     list.setCatalogue(catalogueOf("a\r\nb\r\nc\r\n"));
     QSignalSpy clicks(&list, &TipList::userSelected);
@@ -304,7 +320,8 @@ void ComponentsTest::listSelectsFromCodeSilentlyAndNotTheCurrentRow() {
     QCOMPARE(clicks.count(), 0);
 }
 
-void ComponentsTest::listNavigationKeySelectsItsTargetWithNothingSelected_data() {
+void ComponentsTest::listNavigationKeySelectsItsTargetWithNothingSelected_data()
+{
     QTest::addColumn<int>("current");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("selected");
@@ -318,7 +335,8 @@ void ComponentsTest::listNavigationKeySelectsItsTargetWithNothingSelected_data()
     QTest::addRow("page down") << 0 << int(Qt::Key_PageDown) << -2;
 }
 
-void ComponentsTest::listNavigationKeySelectsItsTargetWithNothingSelected() {
+void ComponentsTest::listNavigationKeySelectsItsTargetWithNothingSelected()
+{
     QFETCH(int, current);
     QFETCH(int, key);
     QFETCH(int, selected);
@@ -352,7 +370,8 @@ void ComponentsTest::listNavigationKeySelectsItsTargetWithNothingSelected() {
     }
 }
 
-void ComponentsTest::listClickSelectsEvenWithCtrl() {
+void ComponentsTest::listClickSelectsEvenWithCtrl()
+{
     TipList list;
     list.resize(200, 100);
     list.setCatalogue(catalogueOf("a\r\nb\r\nc\r\n"));
@@ -369,7 +388,8 @@ void ComponentsTest::listClickSelectsEvenWithCtrl() {
     QCOMPARE(clicks.count(), 1);
 }
 
-void ComponentsTest::listRowsAreUniformAndNeverScrollSideways() {
+void ComponentsTest::listRowsAreUniformAndNeverScrollSideways()
+{
     TipList list;
     list.resize(100, 100);
     list.setCatalogue(catalogueOf("short\r\n" + std::string(500, 'W') + "\r\n"));
@@ -382,7 +402,8 @@ void ComponentsTest::listRowsAreUniformAndNeverScrollSideways() {
     QVERIFY(!list.horizontalScrollBar()->isVisible());
 }
 
-void ComponentsTest::listDrawsAmpersandAsAccessKeyMarker() {
+void ComponentsTest::listDrawsAmpersandAsAccessKeyMarker()
+{
     // Rows 0 to 2 hold marked titles, rows 3 and 4 what they must look like.
     TipList list;
     list.resize(200, 120);
@@ -448,7 +469,8 @@ struct SplitFixture {
     Splitter* splitter = new Splitter(&container);
     QWidget* view = new QWidget(&container);
 
-    explicit SplitFixture(int width) {
+    explicit SplitFixture(int width)
+    {
         auto* layout = new AlignLayout(&container);
         list->resize(287, 0);
         splitter->resize(2, 0);
@@ -463,7 +485,8 @@ struct SplitFixture {
 
 } // namespace
 
-void ComponentsTest::splitterKeepsTheListWithinLimits_data() {
+void ComponentsTest::splitterKeepsTheListWithinLimits_data()
+{
     QTest::addColumn<int>("startWidth");
     QTest::addColumn<int>("button");
     QTest::addColumn<QList<int>>("moves"); // successive mouse offsets from the press
@@ -485,7 +508,8 @@ void ComponentsTest::splitterKeepsTheListWithinLimits_data() {
     // clang-format on
 }
 
-void ComponentsTest::splitterKeepsTheListWithinLimits() {
+void ComponentsTest::splitterKeepsTheListWithinLimits()
+{
     QFETCH(int, startWidth);
     QFETCH(int, button);
     QFETCH(QList<int>, moves);
@@ -515,7 +539,8 @@ void ComponentsTest::splitterKeepsTheListWithinLimits() {
     QVERIFY(!f.splitter->isDragging());
 }
 
-void ComponentsTest::splitterDrawsAnInvertedCheckerboardWhileDragging() {
+void ComponentsTest::splitterDrawsAnInvertedCheckerboardWhileDragging()
+{
     SplitFixture f(600);
     QPalette colours = f.view->palette();
     colours.setColor(QPalette::Window, QColor(0x20, 0x40, 0x60));

@@ -36,23 +36,27 @@ class Collection final {
 
 public:
     Collection()
-        : m_previous(QDir::currentPath()) {
+        : m_previous(QDir::currentPath())
+    {
         QDir::setCurrent(m_dir.path());
         QDir().mkdir(QStringLiteral("Dati"));
     }
     ~Collection() { QDir::setCurrent(m_previous); }
 
-    static void write(const QString& path, const QByteArray& bytes) {
+    static void write(const QString& path, const QByteArray& bytes)
+    {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         QCOMPARE(file.write(bytes), bytes.size());
     }
-    static void writeTip(int n, const QByteArray& bytes) {
+    static void writeTip(int n, const QByteArray& bytes)
+    {
         write(QStringLiteral("Dati/VNK%1.vnk").arg(n), bytes);
     }
 
     /// A catalogue of \a count titles "NN - Tip n", each with a tip file "Testo del tip n".
-    static void fill(int count) {
+    static void fill(int count)
+    {
         QByteArray titles;
         for (int n = 1; n <= count; ++n) {
             titles += title(n) + "\r\n";
@@ -60,10 +64,12 @@ public:
         }
         write(QStringLiteral("Lista.txt"), titles);
     }
-    static QByteArray title(int n) {
+    static QByteArray title(int n)
+    {
         return QByteArray::number(n).rightJustified(2, '0') + " - Tip " + QByteArray::number(n);
     }
-    static QByteArray text(int n) {
+    static QByteArray text(int n)
+    {
         return "Testo del tip " + QByteArray::number(n) + "\r\nseconda riga\r\n";
     }
 
@@ -72,7 +78,8 @@ private:
     QString m_previous;
 };
 
-QString shown(const QByteArray& bytes) {
+QString shown(const QByteArray& bytes)
+{
     return QString::fromUtf8(bytes);
 }
 
@@ -115,7 +122,8 @@ private:
     QStringList m_failures;
 };
 
-void MainWindowTest::initTestCase() {
+void MainWindowTest::initTestCase()
+{
     ui::setUpApplication(*qApp);
     desktop::setBeep([] {});
     // The other windows, once, as at start-up; the main window is made afresh for every test.
@@ -125,7 +133,8 @@ void MainWindowTest::initTestCase() {
     TrovaForm = new TTrovaForm;
 }
 
-void MainWindowTest::init() {
+void MainWindowTest::init()
+{
     m_collection = std::make_unique<Collection>();
     m_failures.clear();
     ui::setFailureSink(
@@ -133,7 +142,8 @@ void MainWindowTest::init() {
     VNKForm = new TVNKForm;
 }
 
-void MainWindowTest::cleanup() {
+void MainWindowTest::cleanup()
+{
     TrovaForm->hide();
     AggiorForm->hide();
     delete VNKForm;
@@ -142,24 +152,28 @@ void MainWindowTest::cleanup() {
     m_collection.reset();
 }
 
-void MainWindowTest::cleanupTestCase() {
+void MainWindowTest::cleanupTestCase()
+{
     delete TrovaForm;
     delete ListaForm;
     delete InfoForm;
     delete AggiorForm;
 }
 
-void MainWindowTest::start() {
+void MainWindowTest::start()
+{
     ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
     QVERIFY(QTest::qWaitForWindowActive(VNKForm));
 }
 
-void MainWindowTest::choose(int row) {
+void MainWindowTest::choose(int row)
+{
     const QRect rect = VNKForm->ListBox1->visualRect(VNKForm->ListBox1->model()->index(row, 0));
     QTest::mouseClick(VNKForm->ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
-void MainWindowTest::startupWithoutCatalogueReportsBeforeTheWindowAppears() {
+void MainWindowTest::startupWithoutCatalogueReportsBeforeTheWindowAppears()
+{
     bool onScreenAtFailure = true;
     ui::setFailureSink([&](std::string_view m) {
         m_failures << QString::fromUtf8(m.data(), qsizetype(m.size()));
@@ -173,7 +187,8 @@ void MainWindowTest::startupWithoutCatalogueReportsBeforeTheWindowAppears() {
     QCOMPARE(VNKForm->ListBox1->count(), 0);
 }
 
-void MainWindowTest::startupLoadsTheCatalogueWithNothingSelected() {
+void MainWindowTest::startupLoadsTheCatalogueWithNothingSelected()
+{
     Collection::fill(3);
     start();
     QVERIFY(m_failures.isEmpty());
@@ -186,7 +201,8 @@ void MainWindowTest::startupLoadsTheCatalogueWithNothingSelected() {
     QCOMPARE(QApplication::focusWidget(), VNKForm->ListBox1);
 }
 
-void MainWindowTest::minimizedStartupShowsTheWindowWhenRestored() {
+void MainWindowTest::minimizedStartupShowsTheWindowWhenRestored()
+{
     Collection::fill(2);
     ui::showMainWindow(*VNKForm, ui::ShowRequest::Minimized);
     QVERIFY(VNKForm->isMinimized());
@@ -198,7 +214,8 @@ void MainWindowTest::minimizedStartupShowsTheWindowWhenRestored() {
     QCOMPARE(VNKForm->frameGeometry(), TVNKForm::restoredBounds);
 }
 
-void MainWindowTest::componentsAreDockedAsDesigned() {
+void MainWindowTest::componentsAreDockedAsDesigned()
+{
     start();
     const TVNKForm& f = *VNKForm;
     const QWidget* client = f.centralWidget();
@@ -212,7 +229,8 @@ void MainWindowTest::componentsAreDockedAsDesigned() {
     QCOMPARE(f.Splitter1->cursor().shape(), Qt::SizeHorCursor);
 }
 
-void MainWindowTest::choosingARowShowsItsTitleAndText_data() {
+void MainWindowTest::choosingARowShowsItsTitleAndText_data()
+{
     QTest::addColumn<QList<int>>("keys"); // empty: a click on row 2
     QTest::addColumn<int>("row");
     QTest::addRow("click") << QList<int>{} << 2;
@@ -221,7 +239,8 @@ void MainWindowTest::choosingARowShowsItsTitleAndText_data() {
     QTest::addRow("End shows tip 50") << QList<int>{Qt::Key_End} << 49;
 }
 
-void MainWindowTest::choosingARowShowsItsTitleAndText() {
+void MainWindowTest::choosingARowShowsItsTitleAndText()
+{
     QFETCH(QList<int>, keys);
     QFETCH(int, row);
     Collection::fill(50);
@@ -236,14 +255,16 @@ void MainWindowTest::choosingARowShowsItsTitleAndText() {
     QCOMPARE(VNKForm->Memo1->bytes(), Collection::text(row + 1).toStdString());
 }
 
-void MainWindowTest::failedTipKeepsThePreviousText_data() {
+void MainWindowTest::failedTipKeepsThePreviousText_data()
+{
     QTest::addColumn<bool>("tooLarge");
     QTest::addColumn<QString>("message");
     QTest::addRow("missing file") << false << QStringLiteral("Cannot open file Dati/VNK2.vnk");
     QTest::addRow("more than 8 MiB") << true << QStringLiteral("Text exceeds memo capacity");
 }
 
-void MainWindowTest::failedTipKeepsThePreviousText() {
+void MainWindowTest::failedTipKeepsThePreviousText()
+{
     QFETCH(bool, tooLarge);
     QFETCH(QString, message);
     Collection::fill(2);
@@ -261,7 +282,8 @@ void MainWindowTest::failedTipKeepsThePreviousText() {
     QCOMPARE(VNKForm->Memo1->bytes(), Collection::text(1).toStdString());
 }
 
-void MainWindowTest::reloadKeepsTheChosenTip_data() {
+void MainWindowTest::reloadKeepsTheChosenTip_data()
+{
     QTest::addColumn<int>("chosen");           // -1: nothing chosen since start-up
     QTest::addColumn<QByteArray>("catalogue"); // what "Lista.txt" holds at F3; "-" for no file
     QTest::addColumn<int>("selected");
@@ -279,7 +301,8 @@ void MainWindowTest::reloadKeepsTheChosenTip_data() {
     // clang-format on
 }
 
-void MainWindowTest::reloadKeepsTheChosenTip() {
+void MainWindowTest::reloadKeepsTheChosenTip()
+{
     QFETCH(int, chosen);
     QFETCH(QByteArray, catalogue);
     QFETCH(int, selected);
@@ -305,7 +328,8 @@ void MainWindowTest::reloadKeepsTheChosenTip() {
     QCOMPARE(VNKForm->Memo1->bytes(), Collection::text(tip).toStdString());
 }
 
-void MainWindowTest::reloadOfAnUnchangedTipKeepsTheScroll() {
+void MainWindowTest::reloadOfAnUnchangedTipKeepsTheScroll()
+{
     Collection::fill(1);
     QByteArray longText;
     for (int i = 0; i < 300; ++i)
@@ -324,7 +348,8 @@ void MainWindowTest::reloadOfAnUnchangedTipKeepsTheScroll() {
     QVERIFY(m_failures.isEmpty());
 }
 
-void MainWindowTest::copyPutsTheWholeTipOnTheClipboard() {
+void MainWindowTest::copyPutsTheWholeTipOnTheClipboard()
+{
     Collection::fill(1);
     Collection::writeTip(1, QByteArray("uno\r\ndue\rtre\n") + std::string(200, 'x').c_str() + "\r\n");
     start();
@@ -346,7 +371,8 @@ void MainWindowTest::copyPutsTheWholeTipOnTheClipboard() {
     QCOMPARE(memo->verticalScrollBar()->value(), 0);
 }
 
-void MainWindowTest::menuHasTheDesignedCaptionsAndShortcuts_data() {
+void MainWindowTest::menuHasTheDesignedCaptionsAndShortcuts_data()
+{
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shortcut");
@@ -373,7 +399,8 @@ void MainWindowTest::menuHasTheDesignedCaptionsAndShortcuts_data() {
                           << "Ctrl+I";
 }
 
-void MainWindowTest::menuHasTheDesignedCaptionsAndShortcuts() {
+void MainWindowTest::menuHasTheDesignedCaptionsAndShortcuts()
+{
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QString, shortcut);
@@ -398,7 +425,8 @@ void MainWindowTest::menuHasTheDesignedCaptionsAndShortcuts() {
     QCOMPARE(f.Informazioni1->actions(), (QList<QAction*>{f.Aggiornamenti1, f.Listadeifiles1, f.Info1}));
 }
 
-void MainWindowTest::shortcutsWorkFromOtherWindowsOnlyWhileEnabled() {
+void MainWindowTest::shortcutsWorkFromOtherWindowsOnlyWhileEnabled()
+{
     Collection::fill(3);
     start();
     VNKForm->Memo1->setFocus();
@@ -421,7 +449,8 @@ void MainWindowTest::shortcutsWorkFromOtherWindowsOnlyWhileEnabled() {
     QVERIFY(m_failures.isEmpty());
 }
 
-void MainWindowTest::searchCommandShowsAndRaisesTheDialog() {
+void MainWindowTest::searchCommandShowsAndRaisesTheDialog()
+{
     Collection::fill(1);
     start();
     VNKForm->TrovaTip1->trigger();
@@ -433,7 +462,8 @@ void MainWindowTest::searchCommandShowsAndRaisesTheDialog() {
     QVERIFY(m_failures.isEmpty());
 }
 
-void MainWindowTest::focusingFailsWhileDisabled() {
+void MainWindowTest::focusingFailsWhileDisabled()
+{
     Collection::fill(1);
     start();
     VNKForm->setEnabled(false);
@@ -442,7 +472,8 @@ void MainWindowTest::focusingFailsWhileDisabled() {
     QCOMPARE(m_failures, QStringList{QStringLiteral("Cannot focus a disabled or invisible window")});
 }
 
-void MainWindowTest::closingTheMainWindowEndsTheProgram_data() {
+void MainWindowTest::closingTheMainWindowEndsTheProgram_data()
+{
     QTest::addColumn<QString>("other"); // the window shown when the main window closes
     QTest::addColumn<bool>("byMenu");
     QTest::addRow("Esci") << QString() << true;
@@ -451,7 +482,8 @@ void MainWindowTest::closingTheMainWindowEndsTheProgram_data() {
     QTest::addRow("while a panel has disabled it") << QStringLiteral("panel") << false;
 }
 
-void MainWindowTest::closingTheMainWindowEndsTheProgram() {
+void MainWindowTest::closingTheMainWindowEndsTheProgram()
+{
     QFETCH(QString, other);
     QFETCH(bool, byMenu);
     Collection::fill(1);

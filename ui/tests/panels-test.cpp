@@ -67,7 +67,8 @@ private:
     std::vector<std::string> m_failures;
 };
 
-void PanelsTest::init() {
+void PanelsTest::init()
+{
     m_beeps = 0;
     m_opened.clear();
     m_failures.clear();
@@ -76,7 +77,8 @@ void PanelsTest::init() {
     ui::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
 }
 
-void PanelsTest::cleanup() {
+void PanelsTest::cleanup()
+{
     for (InfoPanel* panel : {static_cast<InfoPanel*>(AggiorForm), static_cast<InfoPanel*>(InfoForm),
                              static_cast<InfoPanel*>(ListaForm)}) {
         panel->close();
@@ -86,20 +88,23 @@ void PanelsTest::cleanup() {
     QVERIFY(m_failures.empty());
 }
 
-void PanelsTest::addPanels() {
+void PanelsTest::addPanels()
+{
     QTest::addColumn<InfoPanel*>("panel");
     QTest::addRow("updates") << static_cast<InfoPanel*>(AggiorForm);
     QTest::addRow("author") << static_cast<InfoPanel*>(InfoForm);
     QTest::addRow("first-release tips") << static_cast<InfoPanel*>(ListaForm);
 }
 
-void PanelsTest::showPanel(InfoPanel* panel) {
+void PanelsTest::showPanel(InfoPanel* panel)
+{
     panel->show();
     // Not qWaitForWindowActive: a transient window counts as active as soon as its parent is.
     QTRY_COMPARE(QApplication::activeWindow(), panel);
 }
 
-void PanelsTest::opensAndClosesLikeABox() {
+void PanelsTest::opensAndClosesLikeABox()
+{
     QFETCH(InfoPanel*, panel);
 
     showPanel(panel);
@@ -144,7 +149,8 @@ void PanelsTest::opensAndClosesLikeABox() {
     QVERIFY(!panel->Timer1->isActive());
 }
 
-void PanelsTest::bannerBlinksAndKeepsItsColour() {
+void PanelsTest::bannerBlinksAndKeepsItsColour()
+{
     QFETCH(InfoPanel*, panel);
     QLabel* banner = panel->banner();
     QCOMPARE(banner->text(), QStringLiteral("VNK ~ Varnok"));
@@ -169,7 +175,8 @@ void PanelsTest::bannerBlinksAndKeepsItsColour() {
     QCOMPARE(panel::fontColor(banner), look::black);
 }
 
-void PanelsTest::placedOnceWithoutFrame_data() {
+void PanelsTest::placedOnceWithoutFrame_data()
+{
     QTest::addColumn<InfoPanel*>("panel");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QSize>("area");
@@ -181,7 +188,8 @@ void PanelsTest::placedOnceWithoutFrame_data() {
         << static_cast<InfoPanel*>(ListaForm) << QSize(569, 433) << primarySize;
 }
 
-void PanelsTest::placedOnceWithoutFrame() {
+void PanelsTest::placedOnceWithoutFrame()
+{
     QFETCH(InfoPanel*, panel);
     QFETCH(QSize, size);
     QFETCH(QSize, area);
@@ -197,7 +205,8 @@ void PanelsTest::placedOnceWithoutFrame() {
     QCOMPARE(panel->frameGeometry().topLeft(), centred);
 }
 
-void PanelsTest::copyPutsOneLineOnTheClipboard() {
+void PanelsTest::copyPutsOneLineOnTheClipboard()
+{
     showPanel(InfoForm);
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(InfoForm->BitBtn2, Qt::LeftButton);
@@ -210,7 +219,8 @@ void PanelsTest::copyPutsOneLineOnTheClipboard() {
     QVERIFY(InfoForm->isVisible());
 }
 
-void PanelsTest::accessKeysWhileAButtonHasTheFocus_data() {
+void PanelsTest::accessKeysWhileAButtonHasTheFocus_data()
+{
     QTest::addColumn<Qt::Key>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
     QTest::addColumn<bool>("copies");
@@ -220,7 +230,8 @@ void PanelsTest::accessKeysWhileAButtonHasTheFocus_data() {
     QTest::addRow("Alt+O closes") << Qt::Key_O << Qt::KeyboardModifiers(Qt::AltModifier) << false;
 }
 
-void PanelsTest::accessKeysWhileAButtonHasTheFocus() {
+void PanelsTest::accessKeysWhileAButtonHasTheFocus()
+{
     QFETCH(Qt::Key, key);
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, copies);
@@ -243,7 +254,8 @@ void PanelsTest::accessKeysWhileAButtonHasTheFocus() {
     }
 }
 
-void PanelsTest::linksOpenTheMailProgramAndTheBrowser_data() {
+void PanelsTest::linksOpenTheMailProgramAndTheBrowser_data()
+{
     QTest::addColumn<QLabel*>("link");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("opened");
@@ -255,7 +267,8 @@ void PanelsTest::linksOpenTheMailProgramAndTheBrowser_data() {
                          << QStringLiteral("Apri il Browser\na questo indirizzo");
 }
 
-void PanelsTest::linksOpenTheMailProgramAndTheBrowser() {
+void PanelsTest::linksOpenTheMailProgramAndTheBrowser()
+{
     QFETCH(QLabel*, link);
     QFETCH(QString, shown);
     QFETCH(QString, opened);
@@ -271,7 +284,8 @@ void PanelsTest::linksOpenTheMailProgramAndTheBrowser() {
     QVERIFY(InfoForm->isVisible());
 }
 
-void PanelsTest::disclaimerStartsAtItsTopAtEveryOpening() {
+void PanelsTest::disclaimerStartsAtItsTopAtEveryOpening()
+{
     QScrollBar* bar = InfoForm->ScrollBox1->verticalScrollBar();
     showPanel(InfoForm);
     QVERIFY(bar->maximum() > 0);
@@ -286,7 +300,8 @@ namespace {
 constexpr int firstOfSource[] = {0, 1, 11, 31, 36, 41};
 } // namespace
 
-void PanelsTest::firstTipsLine_data() {
+void PanelsTest::firstTipsLine_data()
+{
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("tabs");
@@ -359,18 +374,21 @@ void PanelsTest::firstTipsLine_data() {
 }
 
 namespace {
-QString memoLine(int number) {
+QString memoLine(int number)
+{
     return ListaForm->Memo1->document()->findBlockByNumber(number - 1).text();
 }
 
 // The credit after "Tratto da: ", or an empty string for a line without one.
-QString creditOf(const QString& line) {
+QString creditOf(const QString& line)
+{
     const qsizetype at = line.indexOf(QStringLiteral("Tratto da: "));
     return at < 0 ? QString() : line.mid(at + 11);
 }
 } // namespace
 
-void PanelsTest::firstTipsLine() {
+void PanelsTest::firstTipsLine()
+{
     QFETCH(int, number);
     QFETCH(QString, title);
     QFETCH(int, tabs);
@@ -393,7 +411,8 @@ void PanelsTest::firstTipsLine() {
     QCOMPARE(credit, creditOf(memoLine(firstOfSource[source])));
 }
 
-void PanelsTest::firstTipsListIsFixedAndReadOnly() {
+void PanelsTest::firstTipsListIsFixedAndReadOnly()
+{
     QPlainTextEdit* memo = ListaForm->Memo1;
     QCOMPARE(memo->document()->blockCount(), 50);
     // Five sources, five different credits.
@@ -418,7 +437,8 @@ void PanelsTest::firstTipsListIsFixedAndReadOnly() {
 
 namespace {
 // The offscreen platform with two monitors side by side.
-std::unique_ptr<QTemporaryDir> useTwoScreens() {
+std::unique_ptr<QTemporaryDir> useTwoScreens()
+{
     if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
         return nullptr;
     auto dir = std::make_unique<QTemporaryDir>();
@@ -434,7 +454,8 @@ std::unique_ptr<QTemporaryDir> useTwoScreens() {
 }
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const auto screens = useTwoScreens();
     QApplication app(argc, argv);
     // The main window loads the catalogue of the working directory when it is shown.

@@ -33,15 +33,17 @@
 namespace {
 
 /// The scale the test runs at: QT_SCALE_FACTOR, as a user sets it, or 1.
-qreal scale() {
+qreal scale()
+{
     bool ok = false;
     const qreal factor = qEnvironmentVariable("QT_SCALE_FACTOR").toDouble(&ok);
     return ok && factor > 0 ? factor : 1.0;
 }
 
-QString describe(const QWidget* w) {
-    const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                   : w->objectName();
+QString describe(const QWidget* w)
+{
+    const QString name =
+        w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
     return QStringLiteral("%1 at %2,%3 %4x%5")
         .arg(name)
         .arg(w->x())
@@ -51,14 +53,16 @@ QString describe(const QWidget* w) {
 }
 
 /// What does not fit in \a w: its caption wider or taller than the component leaves for it.
-QString textProblem(const QWidget* w) {
+QString textProblem(const QWidget* w)
+{
     const QFontMetrics metrics = w->fontMetrics();
     if (const auto* label = qobject_cast<const QLabel*>(w)) {
         if (label->text().isEmpty())
             return {};
         if (label->wordWrap())
             return label->heightForWidth(label->width()) > label->height()
-                       ? QStringLiteral("wrapped text needs %1 pixels").arg(label->heightForWidth(label->width()))
+                       ? QStringLiteral("wrapped text needs %1 pixels")
+                             .arg(label->heightForWidth(label->width()))
                        : QString();
         const QSize needed = label->sizeHint();
         return needed.width() > label->width() || needed.height() > label->height()
@@ -93,7 +97,8 @@ QString textProblem(const QWidget* w) {
 
 /// The part of \a w that shows something: a label's text only, for labels are as big as the design says
 /// but draw at their top left (two of the updates panel's steps share a row of pixels, empty in both).
-QRect occupied(const QWidget* w) {
+QRect occupied(const QWidget* w)
+{
     if (const auto* label = qobject_cast<const QLabel*>(w)) {
         const QSize text = label->wordWrap() ? QSize(label->width(), label->heightForWidth(label->width()))
                                              : label->sizeHint();
@@ -104,7 +109,8 @@ QRect occupied(const QWidget* w) {
 
 /// Everything wrong with the components laid on \a container: one outside it, two whose shown parts
 /// overlap, a caption that does not fit. Only shown components count.
-QStringList layoutProblems(const QWidget* container) {
+QStringList layoutProblems(const QWidget* container)
+{
     QStringList problems;
     const QList<QWidget*> children = container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     QList<const QWidget*> shown;
@@ -150,7 +156,8 @@ private:
     QString m_previousDir;
 };
 
-void ScalingTest::initTestCase() {
+void ScalingTest::initTestCase()
+{
     QCOMPARE(qApp->devicePixelRatio(), scale());
     m_previousDir = QDir::currentPath();
     QDir::setCurrent(m_collection.path());
@@ -177,13 +184,15 @@ void ScalingTest::initTestCase() {
     VNKForm->showCurrentTip();
 }
 
-void ScalingTest::cleanup() {
+void ScalingTest::cleanup()
+{
     for (QWidget* window : {static_cast<QWidget*>(TrovaForm), static_cast<QWidget*>(AggiorForm),
                             static_cast<QWidget*>(InfoForm), static_cast<QWidget*>(ListaForm)})
         window->close();
 }
 
-void ScalingTest::cleanupTestCase() {
+void ScalingTest::cleanupTestCase()
+{
     delete TrovaForm;
     delete ListaForm;
     delete InfoForm;
@@ -192,7 +201,8 @@ void ScalingTest::cleanupTestCase() {
     QDir::setCurrent(m_previousDir);
 }
 
-void ScalingTest::showSearchDialog(bool expanded) {
+void ScalingTest::showSearchDialog(bool expanded)
+{
     TrovaForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(TrovaForm));
     if (expanded) {
@@ -202,7 +212,8 @@ void ScalingTest::showSearchDialog(bool expanded) {
     }
 }
 
-void ScalingTest::windowsGrowWithTheScale_data() {
+void ScalingTest::windowsGrowWithTheScale_data()
+{
     QTest::addColumn<QWidget*>("window");
     QTest::addColumn<QSize>("size"); // in pixels at 96 dots per inch
     QTest::addRow("search dialog") << static_cast<QWidget*>(TrovaForm) << QSize(325, 154);
@@ -211,7 +222,8 @@ void ScalingTest::windowsGrowWithTheScale_data() {
     QTest::addRow("first-release tips panel") << static_cast<QWidget*>(ListaForm) << QSize(569, 433);
 }
 
-void ScalingTest::windowsGrowWithTheScale() {
+void ScalingTest::windowsGrowWithTheScale()
+{
     QFETCH(QWidget*, window);
     QFETCH(QSize, size);
     window->show();
@@ -223,7 +235,8 @@ void ScalingTest::windowsGrowWithTheScale() {
     QCOMPARE(onScreen, (QSizeF(size) * scale()).toSize());
 }
 
-void ScalingTest::nothingIsCutOrOverlaps_data() {
+void ScalingTest::nothingIsCutOrOverlaps_data()
+{
     QTest::addColumn<QWidget*>("window");
     QTest::addColumn<QWidget*>("container");
     QTest::addColumn<bool>("expanded");
@@ -235,13 +248,14 @@ void ScalingTest::nothingIsCutOrOverlaps_data() {
         << static_cast<QWidget*>(TrovaForm) << static_cast<QWidget*>(TrovaForm->GroupBox1) << false;
     QTest::addRow("updates panel") << static_cast<QWidget*>(AggiorForm)
                                    << static_cast<QWidget*>(AggiorForm->Panel1) << false;
-    QTest::addRow("author panel") << static_cast<QWidget*>(InfoForm) << static_cast<QWidget*>(InfoForm->Panel1)
-                                  << false;
+    QTest::addRow("author panel") << static_cast<QWidget*>(InfoForm)
+                                  << static_cast<QWidget*>(InfoForm->Panel1) << false;
     QTest::addRow("first-release tips panel")
         << static_cast<QWidget*>(ListaForm) << static_cast<QWidget*>(ListaForm->Panel1) << false;
 }
 
-void ScalingTest::nothingIsCutOrOverlaps() {
+void ScalingTest::nothingIsCutOrOverlaps()
+{
     QFETCH(QWidget*, window);
     QFETCH(QWidget*, container);
     QFETCH(bool, expanded);
@@ -256,7 +270,8 @@ void ScalingTest::nothingIsCutOrOverlaps() {
         QVERIFY(window->rect().contains(container->geometry()));
 }
 
-void ScalingTest::rowsHoldTheirText() {
+void ScalingTest::rowsHoldTheirText()
+{
     // A row's text must not be taller than the row, or its letters are cut at the top and bottom.
     QVERIFY(VNKForm->ListBox1->fontMetrics().height() <= TipList::rowHeight);
     showSearchDialog(true);
@@ -266,18 +281,21 @@ void ScalingTest::rowsHoldTheirText() {
     QVERIFY(TrovaForm->FindBox->fontMetrics().height() <= row.height());
 }
 
-void ScalingTest::collapsedSearchDialogHidesExactlyTheResults() {
+void ScalingTest::collapsedSearchDialogHidesExactlyTheResults()
+{
     showSearchDialog(false);
     const auto rightEdge = [](const QWidget* w) { return w->mapTo(TrovaForm, QPoint(w->width(), 0)).x(); };
     const auto leftEdge = [](const QWidget* w) { return w->mapTo(TrovaForm, QPoint(0, 0)).x(); };
     // Compared in the screen's pixels, where a part of a pixel shows as a whole one.
     const auto device = [](int x) { return qRound(x * scale()); };
     const int width = device(TrovaForm->width());
-    for (const QWidget* input : {static_cast<QWidget*>(TrovaForm->Edit1), static_cast<QWidget*>(TrovaForm->BitBtn1),
-                                 static_cast<QWidget*>(TrovaForm->BitBtn2)})
+    for (const QWidget* input :
+         {static_cast<QWidget*>(TrovaForm->Edit1), static_cast<QWidget*>(TrovaForm->BitBtn1),
+          static_cast<QWidget*>(TrovaForm->BitBtn2)})
         QVERIFY2(device(rightEdge(input)) <= width, qPrintable(describe(input)));
-    for (const QWidget* result : {static_cast<QWidget*>(TrovaForm->Label2), static_cast<QWidget*>(TrovaForm->Edit2),
-                                  static_cast<QWidget*>(TrovaForm->FindBox)})
+    for (const QWidget* result :
+         {static_cast<QWidget*>(TrovaForm->Label2), static_cast<QWidget*>(TrovaForm->Edit2),
+          static_cast<QWidget*>(TrovaForm->FindBox)})
         QVERIFY2(device(leftEdge(result)) >= width, qPrintable(describe(result)));
 
     TrovaForm->BitBtn1Click();
@@ -285,7 +303,8 @@ void ScalingTest::collapsedSearchDialogHidesExactlyTheResults() {
     QVERIFY(device(rightEdge(TrovaForm->Edit2)) <= device(TrovaForm->width()));
 }
 
-void ScalingTest::bevelsCoverWholePixels() {
+void ScalingTest::bevelsCoverWholePixels()
+{
     // The title panel: raised outer bevel (light at the top and left, dark at the bottom and right), then a
     // lowered inner one; each is one pixel at 96 dots per inch, so as many screen pixels as the scale.
     BevelPanel* panel = VNKForm->Panel1;
@@ -307,7 +326,8 @@ void ScalingTest::bevelsCoverWholePixels() {
     }
 }
 
-void ScalingTest::dragLineInvertsWhatIsUnderIt() {
+void ScalingTest::dragLineInvertsWhatIsUnderIt()
+{
     if (scale() != std::floor(scale()))
         QSKIP("a checkerboard of screen pixels has no exact place on a fractional scale");
     const int ratio = int(scale());
@@ -351,7 +371,8 @@ void ScalingTest::dragLineInvertsWhatIsUnderIt() {
 
 namespace {
 /// One offscreen screen of 1024 x 768 pixels at 96 dots per inch, in the screen's pixels at the scale.
-std::unique_ptr<QTemporaryDir> useScaledScreen() {
+std::unique_ptr<QTemporaryDir> useScaledScreen()
+{
     if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
         return nullptr;
     auto dir = std::make_unique<QTemporaryDir>();
@@ -370,7 +391,8 @@ std::unique_ptr<QTemporaryDir> useScaledScreen() {
 }
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const auto screen = useScaledScreen();
     QApplication app(argc, argv);
     ScalingTest test;

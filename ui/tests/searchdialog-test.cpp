@@ -43,27 +43,31 @@ const QStringList titles = {
     QStringLiteral("11 - Ordinamento"),      QStringLiteral("12 - Liste"),
 };
 
-std::string tipText(int n) {
+std::string tipText(int n)
+{
     std::string text = "Tip numero " + std::to_string(n) + "\r\nTesto del tip.\r\n";
     if (n == 3 || n == 12)
         text += "Come usare un Puntatore.\r\n";
     return text;
 }
 
-void writeFile(const QString& path, const std::string& bytes) {
+void writeFile(const QString& path, const std::string& bytes)
+{
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes.data(), qint64(bytes.size()));
 }
 
-void writeCatalogue(int rows) {
+void writeCatalogue(int rows)
+{
     std::string lines;
     for (int row = 0; row < rows; ++row)
         lines += titles[row].toStdString() + "\r\n";
     writeFile(QStringLiteral("Lista.txt"), lines);
 }
 
-QStringList entries() {
+QStringList entries()
+{
     QStringList rows;
     for (int row = 0; row < TrovaForm->FindBox->count(); ++row)
         rows << TrovaForm->FindBox->rowText(row);
@@ -71,23 +75,28 @@ QStringList entries() {
 }
 
 /// Whether any of \a widget lies inside the dialog's client area, and whether all of it does.
-QRect inDialog(const QWidget* widget) {
+QRect inDialog(const QWidget* widget)
+{
     return {widget->mapTo(TrovaForm, QPoint(0, 0)), widget->size()};
 }
-bool partlyShown(const QWidget* widget) {
+bool partlyShown(const QWidget* widget)
+{
     return TrovaForm->rect().intersects(inDialog(widget));
 }
-bool whollyShown(const QWidget* widget) {
+bool whollyShown(const QWidget* widget)
+{
     return TrovaForm->rect().contains(inDialog(widget));
 }
 
-void chooseEntry(int row) {
+void chooseEntry(int row)
+{
     ResultList* list = TrovaForm->FindBox;
     const QRect rect = list->visualRect(list->model()->index(row, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
-QWidget* component(const QString& name) {
+QWidget* component(const QString& name)
+{
     const std::map<QString, QWidget*> components = {
         {QStringLiteral("Edit1"), TrovaForm->Edit1},
         {QStringLiteral("RadioButton1"), TrovaForm->RadioButton1},
@@ -98,7 +107,8 @@ QWidget* component(const QString& name) {
 }
 
 /// Puts the main window on monitor \a index and makes it the active window, as it is when F2 is pressed.
-void putMainWindowOn(int index) {
+void putMainWindowOn(int index)
+{
     QVERIFY(index < QGuiApplication::screens().size());
     VNKForm->move(QGuiApplication::screens().at(index)->geometry().topLeft() + QPoint(40, 40));
     VNKForm->activateWindow();
@@ -106,7 +116,8 @@ void putMainWindowOn(int index) {
     QCOMPARE(VNKForm->screen(), QGuiApplication::screens().at(index));
 }
 
-void search(const QString& text, bool bodies = false) {
+void search(const QString& text, bool bodies = false)
+{
     TrovaForm->Edit1->setText(text);
     (bodies ? TrovaForm->RadioButton2 : TrovaForm->RadioButton1)->setChecked(true);
     TrovaForm->BitBtn1->click();
@@ -148,12 +159,14 @@ private:
     std::vector<std::string> m_failures;
 };
 
-void SearchDialogTest::initTestCase() {
+void SearchDialogTest::initTestCase()
+{
     ui::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
     m_previousDir = QDir::currentPath();
 }
 
-void SearchDialogTest::init() {
+void SearchDialogTest::init()
+{
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     QVERIFY(QDir::setCurrent(m_dir->path()));
@@ -172,7 +185,8 @@ void SearchDialogTest::init() {
     m_failures.clear();
 }
 
-void SearchDialogTest::cleanup() {
+void SearchDialogTest::cleanup()
+{
     TrovaForm->hide();
     VNKForm->setEnabled(true);
     // The dialog is opened from the main window, as F2 does.
@@ -186,7 +200,8 @@ void SearchDialogTest::cleanup() {
     m_dir.reset();
 }
 
-void SearchDialogTest::opensCollapsedAndWidensAfterAnySearch() {
+void SearchDialogTest::opensCollapsedAndWidensAfterAnySearch()
+{
     const QList<QWidget*> inputSide{TrovaForm->Edit1, TrovaForm->GroupBox1, TrovaForm->BitBtn1,
                                     TrovaForm->BitBtn2};
     const QList<QWidget*> resultsColumn{TrovaForm->Label2, TrovaForm->Edit2, TrovaForm->FindBox};
@@ -202,7 +217,8 @@ void SearchDialogTest::opensCollapsedAndWidensAfterAnySearch() {
     QCOMPARE(TrovaForm->Edit2->text(), QStringLiteral("0"));
 }
 
-void SearchDialogTest::staysOnTopWithoutMinimizing() {
+void SearchDialogTest::staysOnTopWithoutMinimizing()
+{
     // A caption and a close box only, above every other window.
     const Qt::WindowFlags flags = TrovaForm->windowFlags();
     QVERIFY(flags.testFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint));
@@ -214,7 +230,8 @@ void SearchDialogTest::staysOnTopWithoutMinimizing() {
     QVERIFY(TrovaForm->isVisible());
 }
 
-void SearchDialogTest::searchListsMatchesInTipOrderWithTheirCount_data() {
+void SearchDialogTest::searchListsMatchesInTipOrderWithTheirCount_data()
+{
     QTest::addColumn<bool>("bodies");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("found");
@@ -231,7 +248,8 @@ void SearchDialogTest::searchListsMatchesInTipOrderWithTheirCount_data() {
     QTest::addRow("empty text search") << true << QString() << none;
 }
 
-void SearchDialogTest::searchListsMatchesInTipOrderWithTheirCount() {
+void SearchDialogTest::searchListsMatchesInTipOrderWithTheirCount()
+{
     QFETCH(bool, bodies);
     QFETCH(QString, text);
     QFETCH(QStringList, found);
@@ -247,14 +265,16 @@ void SearchDialogTest::searchListsMatchesInTipOrderWithTheirCount() {
     QCOMPARE(VNKForm->ListBox1->currentRow(), 1);
 }
 
-void SearchDialogTest::enterInTheSearchFieldSearches() {
+void SearchDialogTest::enterInTheSearchFieldSearches()
+{
     QTest::keyClicks(TrovaForm->Edit1, QStringLiteral("stringhe"));
     QTest::keyClick(TrovaForm->Edit1, Qt::Key_Return);
     QCOMPARE(TrovaForm->Edit2->text(), QStringLiteral("2"));
     QVERIFY(TrovaForm->Edit1->hasFocus());
 }
 
-void SearchDialogTest::reopeningKeepsStringAndModeButEmptiesTheResults() {
+void SearchDialogTest::reopeningKeepsStringAndModeButEmptiesTheResults()
+{
     search(QStringLiteral("puntatore"), true);
     QCOMPARE(TrovaForm->FindBox->count(), 2);
     const int expanded = TrovaForm->width();
@@ -270,7 +290,8 @@ void SearchDialogTest::reopeningKeepsStringAndModeButEmptiesTheResults() {
     QVERIFY(!partlyShown(TrovaForm->FindBox));
 }
 
-void SearchDialogTest::choosingAnEntryShowsItsTipInTheMainWindow() {
+void SearchDialogTest::choosingAnEntryShowsItsTipInTheMainWindow()
+{
     search(QStringLiteral("STRINGHE"));
     chooseEntry(1);
 
@@ -283,7 +304,8 @@ void SearchDialogTest::choosingAnEntryShowsItsTipInTheMainWindow() {
     QVERIFY(m_failures.empty());
 }
 
-void SearchDialogTest::failedSearchKeepsWhatItFound_data() {
+void SearchDialogTest::failedSearchKeepsWhatItFound_data()
+{
     QTest::addColumn<bool>("searchedBefore");
     QTest::addColumn<bool>("bodies");
     QTest::addColumn<QString>("text");
@@ -305,7 +327,8 @@ void SearchDialogTest::failedSearchKeepsWhatItFound_data() {
     // clang-format on
 }
 
-void SearchDialogTest::failedSearchKeepsWhatItFound() {
+void SearchDialogTest::failedSearchKeepsWhatItFound()
+{
     QFETCH(bool, searchedBefore);
     QFETCH(bool, bodies);
     QFETCH(QString, text);
@@ -334,7 +357,8 @@ void SearchDialogTest::failedSearchKeepsWhatItFound() {
     QVERIFY(!TrovaForm->isVisible());
 }
 
-void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged_data() {
+void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged_data()
+{
     QTest::addColumn<int>("rowsAfter");
     QTest::addColumn<bool>("disabled");
     QTest::addColumn<int>("shownTip");
@@ -347,7 +371,8 @@ void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged_data() {
         << int(titles.size()) << true << 10 << QString::fromUtf8(tips::messages::cannotFocus);
 }
 
-void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged() {
+void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged()
+{
     QFETCH(int, rowsAfter);
     QFETCH(bool, disabled);
     QFETCH(int, shownTip);
@@ -375,7 +400,8 @@ void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged() {
     }
 }
 
-void SearchDialogTest::keysInTheDialog_data() {
+void SearchDialogTest::keysInTheDialog_data()
+{
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -396,7 +422,8 @@ void SearchDialogTest::keysInTheDialog_data() {
     // clang-format on
 }
 
-void SearchDialogTest::keysInTheDialog() {
+void SearchDialogTest::keysInTheDialog()
+{
     QFETCH(QString, focus);
     QFETCH(int, key);
     QFETCH(int, modifiers);
@@ -415,13 +442,15 @@ void SearchDialogTest::keysInTheDialog() {
     QCOMPARE(TrovaForm->Edit1->text(), QStringLiteral("xyz"));
 }
 
-void SearchDialogTest::searchFieldLeavesTheMainWindowsShortcutsAlone_data() {
+void SearchDialogTest::searchFieldLeavesTheMainWindowsShortcutsAlone_data()
+{
     QTest::addColumn<QKeySequence>("shortcut");
     for (const char* keys : {"F1", "F2", "F3", "Ctrl+E", "Ctrl+A", "Ctrl+L", "Ctrl+I"})
         QTest::addRow("%s", keys) << QKeySequence(QString::fromLatin1(keys));
 }
 
-void SearchDialogTest::searchFieldLeavesTheMainWindowsShortcutsAlone() {
+void SearchDialogTest::searchFieldLeavesTheMainWindowsShortcutsAlone()
+{
     QFETCH(QKeySequence, shortcut);
 
     // A shortcut is tried only when the focus widget does not claim the key first.
@@ -432,7 +461,8 @@ void SearchDialogTest::searchFieldLeavesTheMainWindowsShortcutsAlone() {
     QVERIFY(!override.isAccepted());
 }
 
-void SearchDialogTest::firstShowingIsCentredOnTheActiveWindowsMonitor_data() {
+void SearchDialogTest::firstShowingIsCentredOnTheActiveWindowsMonitor_data()
+{
     QTest::addColumn<int>("monitor");
     QTest::addColumn<QPoint>("expected");
 
@@ -441,7 +471,8 @@ void SearchDialogTest::firstShowingIsCentredOnTheActiveWindowsMonitor_data() {
     QTest::addRow("second monitor") << 1 << QPoint(1280 + (1024 - 325) / 2, (768 - 154) / 2);
 }
 
-void SearchDialogTest::firstShowingIsCentredOnTheActiveWindowsMonitor() {
+void SearchDialogTest::firstShowingIsCentredOnTheActiveWindowsMonitor()
+{
     QFETCH(int, monitor);
     QFETCH(QPoint, expected);
 
@@ -451,7 +482,8 @@ void SearchDialogTest::firstShowingIsCentredOnTheActiveWindowsMonitor() {
     QCOMPARE(dialog.frameGeometry(), QRect(expected, QSize(325, 154)));
 }
 
-void SearchDialogTest::laterShowingKeepsItsPlaceOnTheActiveWindowsMonitor_data() {
+void SearchDialogTest::laterShowingKeepsItsPlaceOnTheActiveWindowsMonitor_data()
+{
     QTest::addColumn<QPoint>("hiddenAt");
     QTest::addColumn<int>("monitor");
     QTest::addColumn<QPoint>("expected");
@@ -463,7 +495,8 @@ void SearchDialogTest::laterShowingKeepsItsPlaceOnTheActiveWindowsMonitor_data()
         << QPoint(900, 700) << 1 << QPoint(1280 + 1024 - 325, 768 - 154);
 }
 
-void SearchDialogTest::laterShowingKeepsItsPlaceOnTheActiveWindowsMonitor() {
+void SearchDialogTest::laterShowingKeepsItsPlaceOnTheActiveWindowsMonitor()
+{
     QFETCH(QPoint, hiddenAt);
     QFETCH(int, monitor);
     QFETCH(QPoint, expected);
@@ -478,7 +511,8 @@ void SearchDialogTest::laterShowingKeepsItsPlaceOnTheActiveWindowsMonitor() {
     QCOMPARE(dialog.frameGeometry().topLeft(), expected);
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     // Two monitors side by side, the primary 1280 x 800 and a smaller one to its right, without window
     // frames, so that the placement rules give round numbers.
     QTemporaryDir monitors;
