@@ -82,7 +82,9 @@ void BevelPanel::paintEvent(QPaintEvent*)
     const int lineHeight = fontMetrics().height();
     const QRect band(r.left(), r.top() + (r.height() - lineHeight) / 2, r.width(), lineHeight);
     p.setClipRect(r);
+    // A title holds at most 4,095 characters; a longer caption is drawn from that many, since laying out a
+    // line of a megabyte to centre it would take longer than a frame.
     style()->drawItemText(&p, band,
                           Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextExpandTabs,
-                          palette(), true, m_caption, QPalette::WindowText);
+                          palette(), true, m_caption.left(4095), QPalette::WindowText);
 }

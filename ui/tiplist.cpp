@@ -60,6 +60,9 @@ private:
 
 namespace {
 
+/// A title holds at most this many characters.
+constexpr int longestDrawnTitle = 4095;
+
 /// Draws a row as the list's rows are drawn: filled with the background or, when selected, the highlight;
 /// the title on one line from 2 pixels in, centred vertically, tabs not expanded, cut at the right edge,
 /// "&" marking an access key; and over the row with the focus mark a dotted focus rectangle.
@@ -79,9 +82,11 @@ public:
         painter->setPen(selected ? colours.color(QPalette::Active, QPalette::HighlightedText)
                                  : colours.color(QPalette::Active, QPalette::Text));
         const QRect textRect = option.rect.adjusted(2, 0, 0, 0);
+        // Only a title's start can show, and laying out a line of a megabyte takes longer than a frame:
+        // no more is drawn than the longest title the catalogue format holds.
         painter->drawText(textRect,
                           Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
-                          index.data(Qt::DisplayRole).toString());
+                          index.data(Qt::DisplayRole).toString().left(longestDrawnTitle));
         if (option.state & QStyle::State_HasFocus)
             drawFocusRect(painter, option.rect);
         painter->restore();
