@@ -87,15 +87,6 @@ Maker bytes(std::string content)
     return [content](const std::string& path) { ScratchDir::write(path, content); };
 }
 
-/// A file whose size says \a size but whose bytes after \a head were never written: a hole of NULs.
-Maker sparse(std::string head, std::uintmax_t size)
-{
-    return [head, size](const std::string& path) {
-        ScratchDir::write(path, head);
-        std::filesystem::resize_file(path, size);
-    };
-}
-
 /// \a path exactly with \a exact, and beside it the same name in small letters with \a other.
 Maker withLowerCaseTwin(std::string exact, std::string other)
 {
@@ -111,6 +102,15 @@ Maker withLowerCaseTwin(std::string exact, std::string other)
 }
 
 #ifndef _WIN32
+/// A file whose size says \a size but whose bytes after \a head were never written: a hole of NULs.
+Maker sparse(std::string head, std::uintmax_t size)
+{
+    return [head, size](const std::string& path) {
+        ScratchDir::write(path, head);
+        std::filesystem::resize_file(path, size);
+    };
+}
+
 Maker directory()
 {
     return [](const std::string& path) { std::filesystem::create_directory(path); };
@@ -332,14 +332,15 @@ INSTANTIATE_TEST_SUITE_P(Contents, BadFiles, ::testing::Values(
     BadFile{"invalid_utf8_not_found_as_utf8", bytes("caf\xC3\xA9 \xFF"),
             lines({"caf\xC3\xA9 \xFF"}), "caf\xC3\x83\xC2\xA9 \xC3\xBF",           "caf\xC3\xA9",  notFound},
     BadFile{"one_line_of_1_mb",         bytes(megabyteLine),        lines({megabyteLine}),   megabyteLine,    "NEEDLE", foundIt},
-    BadFile{"names_differ_only_in_letter_case", withLowerCaseTwin("exact", "twin"),
-            lines({"exact"}), "exact", "twin", notFound},
     BadFile{"only_another_letter_case", withLowerCaseTwin("", "twin"),
             lines({"twin"}), "twin", "twin", foundIt}),
     tagOf);
 
 #ifndef _WIN32
 INSTANTIATE_TEST_SUITE_P(Kinds, BadFiles, ::testing::Values(
+    // Two names that differ only in letter case can't both exist on Windows.
+    BadFile{"names_differ_only_in_letter_case", withLowerCaseTwin("exact", "twin"),
+            lines({"exact"}), "exact", "twin", notFound},
     BadFile{"directory",                directory(),                fails(cannotOpen),       cannotOpen,      "a",      cannotOpen},
     BadFile{"fifo",                     fifo(),                     fails(cannotOpen),       cannotOpen,      "a",      cannotOpen},
     BadFile{"symlink_to_dev_zero",      symlinkTo("/dev/zero"),     fails(cannotOpen),       cannotOpen,      "a",      cannotOpen},
