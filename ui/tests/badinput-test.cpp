@@ -38,13 +38,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// AddressSanitizer keeps memory of its own: under it, peak memory is reported, not checked.
 #if defined(__SANITIZE_ADDRESS__)
-#define VARNOK_UNDER_ASAN 1
+#define VARNOK_UNDER_ASAN true
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-#define VARNOK_UNDER_ASAN 1
+#define VARNOK_UNDER_ASAN true
 #endif
 #endif
+#ifndef VARNOK_UNDER_ASAN
+#define VARNOK_UNDER_ASAN false
+#endif
+constexpr bool underAddressSanitizer = VARNOK_UNDER_ASAN;
 
 namespace {
 
@@ -715,9 +720,6 @@ void BadInputTest::catalogueOfTenMillionLinesLoadsInBoundedMemory()
     });
     QVERIFY(m_failures.isEmpty());
     QCOMPARE(VNKForm->ListBox1->count(), lines);
-#ifdef VARNOK_UNDER_ASAN
-    qInfo("peak memory not checked: AddressSanitizer keeps memory of its own");
-#else
     if (!growth) {
         qInfo("peak memory not measured: /proc/self/clear_refs can't be written");
     } else {
@@ -726,9 +728,9 @@ void BadInputTest::catalogueOfTenMillionLinesLoadsInBoundedMemory()
                 .arg(*growth >> 20)
                 .arg(fileSize >> 20);
         qInfo("%s", qPrintable(figures));
-        QVERIFY2(*growth <= fileSize * 3 / 2, qPrintable(figures));
+        if (!underAddressSanitizer)
+            QVERIFY2(*growth <= fileSize * 3 / 2, qPrintable(figures));
     }
-#endif
 
     // Still usable: the last row is chosen with one key and shows its tip.
     VNKForm->ListBox1->setFocus();
