@@ -11,6 +11,7 @@
 //                    slower.
 //   flags2 bit 0     the last tip's file is missing: the search must fail there, keeping what it found
 //   flags2 bit 1     the tips' files are named in small letters, as a collection copied from Windows may be
+//   flags2 bits 2-7  in the build for huge tips: where the boundary between runs of the title search falls
 // A search string that is not UTF-8 is taken as Latin-1, since the search field always gives UTF-8.
 
 #include "reference.h"
@@ -69,6 +70,12 @@ std::string typedFrom(std::string_view bytes)
         latin1 += ref::utf8Of(static_cast<unsigned char>(b));
     return latin1;
 }
+
+#ifdef VARNOK_FUZZ_HUGE_TIP
+constexpr bool hugeBuild = true;
+#else
+constexpr bool hugeBuild = false;
+#endif
 
 constexpr char filler = '-';
 
@@ -150,27 +157,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::string> texts;
     for (std::size_t n = 1; n <= count; ++n)
         texts.emplace_back(input.field());
-        // The filler is written before tip 1 in its file only; the reference is told how long it is.
-#ifdef VARNOK_FUZZ_HUGE_TIP
-    const bool huge = count > 0;
-#else
-    const bool huge = false;
-#endif
+    // The filler is written before tip 1 in its file only; the reference is told how long it is.
+    const bool huge = hugeBuild && count > 0;
     const std::size_t run =
         huge ? tips::searchPieceSize - std::min<std::size_t>(flags >> 3, texts[0].size()) : 0;
     const bool lastMissing = flags2 & 1 && count > 0;
     const bool smallLetters = flags2 & 2;
 
-    // Title search over the catalogue, which is shown in one encoding as a whole.
+    // Title search over the catalogue, which is shown in one encoding as a whole. In the build for huge
+    // tips the catalogue starts with rows of filler, so that its own rows straddle the boundary between the
+    // runs of 256 KiB that the title search folds at a time.
     const std::string_view catalogueBytes = input.rest();
-    const bool catalogueUtf8 = ref::validUtf8(ref::visible(catalogueBytes));
+    const std::size_t fillerRows = hugeBuild ? (256 * 1024 - std::size_t(flags2 >> 2) * 7) / 3 : 0;
+    std::string catalogue;
+    for (std::size_t row = 0; row < fillerRows; ++row)
+        catalogue += std::string(1, filler) + "\r\n";
+    catalogue += catalogueBytes;
+    const bool catalogueUtf8 = ref::validUtf8(ref::visible(catalogueBytes)); // the filler is ASCII
     std::vector<int> expected;
+    if (ref::contains(std::string(1, filler), typed))
+        for (std::size_t row = 0; row < fillerRows; ++row)
+            expected.push_back(int(row + 1));
     const std::vector<std::string> titles = ref::lines(catalogueBytes);
     for (std::size_t row = 0; row < titles.size(); ++row)
         if (ref::contains(catalogueUtf8 ? titles[row] : ref::windows1252ToUtf8(titles[row]), typed))
-            expected.push_back(int(row + 1));
+            expected.push_back(int(fillerRows + row + 1));
     std::vector<int> found;
-    tips::searchTitles(tips::Catalogue::fromBytes(std::string(catalogueBytes)), tips::Needle(typed),
+    tips::searchTitles(tips::Catalogue::fromBytes(std::move(catalogue)), tips::Needle(typed),
                        [&](int n) { found.push_back(n); });
     FUZZ_CHECK(found == expected);
 
