@@ -17,14 +17,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPicture>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -76,8 +74,6 @@ public:
         std::filesystem::current_path(m_previous, ignored);
         std::filesystem::remove_all(m_path, ignored);
     }
-
-    const std::filesystem::path& path() const { return m_path; }
 
     static void write(const std::string& path, const QByteArray& bytes)
     {
