@@ -79,7 +79,90 @@ std::size_t decodeUtf8(std::string_view s, std::size_t pos, char32_t& c)
     return length;
 }
 
+// The display decoding of decodeForDisplay over \a n bytes that hold no NUL: \a Utf8 true decodes strictly
+// as UTF-8 and stops at the first malformed character, giving false; false decodes as Windows-1252, which
+// always succeeds. Starts at \a pos with \a o units written and leaves both where it stopped; \a multibyte
+// tells whether a character of more than one byte was decoded.
+template <bool Utf8>
+bool decodeRun(const char* p, std::size_t n, std::size_t& pos, char16_t* out, std::size_t& o, bool& multibyte)
+{
+    const std::string_view s(p, n);
+    while (pos < n) {
+        // Runs of ASCII without CR are widened as they are, many bytes at a time: an LF stays an LF.
+#ifdef TIPS_HAVE_SSE2
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i crs = _mm_set1_epi8('\r');
+        while (pos + 16 <= n) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos));
+            if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, crs))) != 0)
+                break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 8), _mm_unpackhi_epi8(v, zero));
+            pos += 16;
+            o += 16;
+        }
+#endif
+        while (pos + 8 <= n) {
+            const std::uint64_t w = word::load(p + pos);
+            if ((w & word::highBits) != 0 || word::hasByteBelow(w ^ ('\r' * word::ones), 1) != 0)
+                break;
+            for (int i = 0; i < 8; ++i)
+                out[o + i] = char16_t(static_cast<unsigned char>(p[pos + i]));
+            pos += 8;
+            o += 8;
+        }
+        if (pos == n)
+            break;
+        const unsigned char b = static_cast<unsigned char>(p[pos]);
+        if (b < 0x80) {
+            // CR LF, a lone CR and a lone LF are each one break.
+            out[o++] = b == '\r' ? u'\n' : char16_t(b);
+            pos += b == '\r' && pos + 1 < n && p[pos + 1] == '\n' ? 2 : 1;
+        } else if constexpr (Utf8) {
+            char32_t c = 0;
+            const std::size_t length = decodeUtf8(s, pos, c);
+            if (length == 0)
+                return false;
+            multibyte = true;
+            pos += length;
+            if (c >= 0x10000) {
+                out[o++] = char16_t(0xD800 + ((c - 0x10000) >> 10));
+                out[o++] = char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+            } else {
+                out[o++] = char16_t(c);
+            }
+        } else {
+            out[o++] = char16_t(windows1252Char(b));
+            ++pos;
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+std::size_t decodeForDisplay(std::string_view bytes, char16_t* out)
+{
+    const char* p = bytes.data();
+    const std::size_t n = visibleLength(bytes);
+    std::size_t pos = 0, o = 0;
+    bool multibyte = false;
+    if (decodeRun<true>(p, n, pos, out, o, multibyte))
+        return o;
+    // Not UTF-8 after all: what came before the first malformed character stays as it is when it was all
+    // ASCII, the same in both encodings; otherwise the text is decoded again from its start.
+    if (multibyte)
+        pos = o = 0;
+    decodeRun<false>(p, n, pos, out, o, multibyte);
+    return o;
+}
+
+std::u16string decodeForDisplay(std::string_view bytes)
+{
+    std::u16string text(visibleLength(bytes), u'\0');
+    text.resize(decodeForDisplay(bytes, text.data()));
+    return text;
+}
 
 bool isValidUtf8(std::string_view bytes)
 {

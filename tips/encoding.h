@@ -23,6 +23,15 @@ std::optional<std::string> utf8ToWindows1252(std::string_view utf8);
 /// The bytes as UTF-8 for display, decoded as \a encoding says.
 std::string toUtf8(std::string_view bytes, Encoding encoding);
 
+/// The text of a file as the text view shows it, in UTF-16, made in one pass: the bytes up to the first
+/// NUL, decoded as detectEncoding judges them, each break of the line-break rule written as one "\n".
+/// \a out must have room for as many code units as there are bytes before the first NUL (never are more
+/// needed); gives the number of units written. The same as toUtf8(normalizeLineBreaks(visible, "\n"),
+/// detectEncoding(visible)).
+std::size_t decodeForDisplay(std::string_view bytes, char16_t* out);
+/// decodeForDisplay into a string of its own.
+std::u16string decodeForDisplay(std::string_view bytes);
+
 /// True when \a bytes are the start of a valid UTF-8 character that needs more bytes to be complete.
 bool isUtf8Prefix(std::string_view bytes);
 
