@@ -309,18 +309,22 @@ std::string addPlainStartUp()
 
 // The main window shown maximized on the text collection: row 0 is the 50 KB tip, row 1 the 8 MiB tip,
 // row 2 a short one that each run starts from, so that every timed load really replaces the text.
-void showRow(int row)
+// The load is what selecting a row does before the event loop turns again: the row selected, the tip file
+// read, decoded and set into the text view. Shown adds the text view's repaint, to its end.
+void showRow(int row, Clock::time_point* loaded = nullptr)
 {
     PaintWatch watch(VNKForm->Memo1->viewport());
     VNKForm->ListBox1->selectRow(row);
     VNKForm->showCurrentTip();
+    if (loaded)
+        *loaded = Clock::now();
     watch.wait();
 }
 
-std::string addTipLoad(const Options& options, const std::string& tag, int row, bool repeated)
+std::string addTipLoad(const Options& options, const std::string& tag, int row, bool shown, bool repeated)
 {
-    const std::string name = "memo/" + tag;
-    addManual(name, repeated, [dir = options.root + "/text", row](benchmark::State& state) {
+    const std::string name = "memo/" + tag + (shown ? "/shown" : "/load");
+    addManual(name, repeated, [dir = options.root + "/text", row, shown](benchmark::State& state) {
         guarded(state, [&] {
             bench::enterDirectory(dir);
             Windows windows;
@@ -331,9 +335,10 @@ std::string addTipLoad(const Options& options, const std::string& tag, int row, 
             const auto size = std::size_t(std::ifstream(path, std::ios::binary | std::ios::ate).tellg());
             for (auto _ : state) {
                 showRow(2);
+                Clock::time_point loaded;
                 const auto start = Clock::now();
-                showRow(row);
-                state.SetIterationTime(seconds(Clock::now() - start));
+                showRow(row, &loaded);
+                state.SetIterationTime(seconds((shown ? Clock::now() : loaded) - start));
             }
             if (VNKForm->Memo1->bytes().size() != size)
                 throw std::runtime_error("the text view does not hold " + path);
@@ -356,7 +361,8 @@ void run(const Options& options)
     const std::string plainPaint = addPlainFirstPaint();
     const std::string startUp = addStartUp(options);
     const std::string plainStartUp = addPlainStartUp();
-    const std::string small = addTipLoad(options, "50KB", 0, true);
+    const std::string small = addTipLoad(options, "50KB", 0, false, true);
+    const std::string smallShown = addTipLoad(options, "50KB", 0, true, true);
     std::vector<bench::Case> cases = {
         {"load the " + rows + "-title catalogue into the list's model (main window shown, as F3 does)", load,
          "wc -l", lineCount, 4},
@@ -366,14 +372,21 @@ void run(const Options& options)
          plainPaint, 1.5},
         {"start-up: five windows made, main window shown with the sample collection, first paint", startUp,
          "plain window", plainStartUp, 1.3},
-        {"load a 50 KB tip into the text view", small, "", "", 5},
+        {"load a 50 KB tip into the text view (read, decode, set)", small, "", "", 5},
+        {"load a 50 KB tip into the text view and show it (to the end of its repaint)", smallShown, "", "",
+         5},
     };
-    std::vector<std::string> names = {load,       lineCount, loadHidden,   paint,
-                                      plainPaint, startUp,   plainStartUp, small};
+    std::vector<std::string> names = {load,    lineCount,    loadHidden, paint,     plainPaint,
+                                      startUp, plainStartUp, small,      smallShown};
     if (!options.quick) {
-        const std::string big = addTipLoad(options, "8MiB", 1, false);
-        cases.push_back({"load an 8 MiB tip (the capacity) into the text view", big, "", "", 500});
+        const std::string big = addTipLoad(options, "8MiB", 1, false, false);
+        const std::string bigShown = addTipLoad(options, "8MiB", 1, true, false);
+        cases.push_back(
+            {"load an 8 MiB tip (the capacity) into the text view (read, decode, set)", big, "", "", 500});
+        cases.push_back({"load an 8 MiB tip into the text view and show it (to the end of its repaint)",
+                         bigShown, "", "", 500});
         names.push_back(big);
+        names.push_back(bigShown);
     }
     const auto times = bench::runAlternating(names, repetitions);
     bench::report(cases, times, options.jsonLines);
