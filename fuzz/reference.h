@@ -214,6 +214,21 @@ inline std::string utf8Of(char32_t c)
     return out;
 }
 
+/// The UTF-16 code units of valid UTF-8.
+inline std::u16string utf16Of(std::string_view utf8)
+{
+    std::u16string out;
+    for (const char32_t c : codePoints(utf8)) {
+        if (c < 0x10000) {
+            out += char16_t(c);
+        } else {
+            out += char16_t(0xD800 + (c - 0x10000) / 0x400);
+            out += char16_t(0xDC00 + (c - 0x10000) % 0x400);
+        }
+    }
+    return out;
+}
+
 // --- Windows-1252 ---
 
 /// The character of each byte: Latin-1 but for 0x80 to 0x9F, where the code page has its own; the five

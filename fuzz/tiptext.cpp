@@ -1,5 +1,6 @@
 // Tip text normalisation: a tip file read from disk and turned into the text the view shows, each break
-// one line break, decoded as its bytes say; the shown text is valid UTF-8 and gives the bytes back.
+// one line break, decoded as its bytes say, step by step and in the view's one pass; the shown text is
+// valid UTF-8 and gives the bytes back.
 
 #include "reference.h"
 #include "tips/encoding.h"
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -61,5 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(tips::detectEncoding(normalized) == encoding);
     if (encoding == tips::Encoding::Windows1252)
         FUZZ_CHECK(tips::utf8ToWindows1252(shown) == normalized);
+
+    // Decoded for display in one pass, each break one "\n", into a buffer of exactly one unit per visible
+    // byte (AddressSanitizer stops a write past it): the same text as the steps above give in turn.
+    const std::u16string expected = ref::utf16Of(ref::shown(ref::normalized(bytes, "\n")));
+    FUZZ_CHECK(tips::decodeForDisplay(bytes) == expected);
+    const std::unique_ptr<char16_t[]> exact(new char16_t[visible.size()]);
+    const std::size_t units = tips::decodeForDisplay(bytes, exact.get());
+    FUZZ_CHECK(std::u16string_view(exact.get(), units) == expected);
     return 0;
 }
