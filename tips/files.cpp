@@ -54,12 +54,13 @@ void closeNative(std::intptr_t handle)
 // O_NONBLOCK keeps a FIFO from blocking the open; fstat then refuses everything but a regular file, so a
 // device such as /dev/zero is never read. Files are read, never mapped: a mapped file truncated by
 // another program kills the reader.
-std::intptr_t openNative(const std::string& path, std::uint64_t& size, bool& missing)
+// \a at is a folder's handle, which \a path is relative to, or AT_FDCWD.
+std::intptr_t openNative(int at, const char* path, std::uint64_t& size, bool& missing)
 {
     missing = false;
     int fd;
     do
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        fd = ::openat(at, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         missing = errno == ENOENT || errno == ENOTDIR;
@@ -182,7 +183,11 @@ OpenFile FileOpener::open(std::string_view path)
         if (known != m_folders.end() && known->second.exists)
             tried.assign(known->second.path).append(name);
     }
-    std::intptr_t handle = openNative(tried, size, missing);
+    // Through the folder's handle, once there is one, the name alone is looked up: the tried path ends
+    // with it.
+    const int at = folderPath.empty() ? AT_FDCWD : folderHandle(folderPath, tried, name.size());
+    std::intptr_t handle = openNative(
+        at, at == AT_FDCWD ? tried.c_str() : tried.c_str() + (tried.size() - name.size()), size, missing);
     if (handle != -1)
         return OpenFile(handle, size, path);
     if (missing) {
@@ -190,7 +195,7 @@ OpenFile FileOpener::open(std::string_view path)
         const std::string exact = f.path + std::string(name);
         if (f.exists && exact != tried) {
             tried = exact; // the exact name, in the folder found under another spelling
-            handle = openNative(tried, size, missing);
+            handle = openNative(AT_FDCWD, tried.c_str(), size, missing);
             if (handle != -1)
                 return OpenFile(handle, size, path);
         }
@@ -200,7 +205,7 @@ OpenFile FileOpener::open(std::string_view path)
             const auto match = f.byFoldedName.find(foldedName(name));
             if (match != f.byFoldedName.end() && f.path + match->second != tried) {
                 tried = f.path + match->second;
-                handle = openNative(tried, size, missing);
+                handle = openNative(AT_FDCWD, tried.c_str(), size, missing);
                 if (handle != -1)
                     return OpenFile(handle, size, path);
             }
@@ -210,7 +215,37 @@ OpenFile FileOpener::open(std::string_view path)
     throw Failure(messages::cannotOpenFile(path));
 }
 
+FileOpener::~FileOpener()
+{
 #ifndef _WIN32
+    if (m_handle != -1)
+        ::close(m_handle);
+#endif
+}
+
+#ifndef _WIN32
+// A search opens every tip in one folder: from the second file on, the folder is opened once and each
+// file by its name in it, so the folder's own path is not looked up again for every file. One file alone
+// is opened by its path, which costs no more.
+int FileOpener::folderHandle(std::string_view folderPath, const std::string& tried, std::size_t nameSize)
+{
+    if (m_handleFolder != folderPath) {
+        if (m_handle != -1)
+            ::close(m_handle);
+        m_handle = -1;
+        m_handleFolder.assign(folderPath);
+        m_filesInFolder = 0;
+    }
+    if (++m_filesInFolder == 2) {
+        // The folder as the tried path spells it, which is the spelling found on disk when it differs.
+        const std::string actual = tried.substr(0, tried.size() - nameSize - 1);
+        do
+            m_handle = ::open(actual.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        while (m_handle < 0 && errno == EINTR);
+    }
+    return m_handle != -1 ? m_handle : AT_FDCWD;
+}
+
 const FileOpener::Folder& FileOpener::folder(const std::string& builtPath)
 {
     if (const auto known = m_folders.find(builtPath); known != m_folders.end())

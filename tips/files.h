@@ -78,6 +78,11 @@ private:
 /// in an opener's life, so one opener serves one load or one search and later edits are seen by the next.
 class FileOpener {
 public:
+    FileOpener() = default;
+    FileOpener(const FileOpener&) = delete;
+    FileOpener& operator=(const FileOpener&) = delete;
+    ~FileOpener();
+
     /// Opens the regular file at the relative \a path, which must outlive the file; Failure "Cannot open
     /// file <path>" otherwise.
     OpenFile open(std::string_view path);
@@ -92,6 +97,15 @@ private:
 
     std::unordered_map<std::string, Folder> m_folders; // by the folder's path as built
     std::string m_tried;
+#ifndef _WIN32
+    /// The handle to open \a tried (a path in \a folderPath, its name \a nameSize bytes long) by its
+    /// name, or AT_FDCWD to open it by its path.
+    int folderHandle(std::string_view folderPath, const std::string& tried, std::size_t nameSize);
+
+    std::string m_handleFolder; // the folder of the files opened last, as built
+    std::size_t m_filesInFolder = 0;
+    int m_handle = -1; // that folder opened, or -1
+#endif
 };
 
 } // namespace tips

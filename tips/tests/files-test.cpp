@@ -1,6 +1,7 @@
 #include "scratchdir.h"
 #include "tips/catalogue.h"
 #include "tips/files.h"
+#include "tips/search.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -221,6 +222,15 @@ TEST_P(NonRegularFiles, AreRefusedAtOnceByName)
     EXPECT_EQ(failureOf([&] { tips::Catalogue::load(catalogue); }), "Cannot open file Lista.txt");
     EXPECT_EQ(failureOf([] { tips::loadTipText(7); }), "Cannot open file Dati/VNK7.vnk");
     EXPECT_EQ(failureOf([] { tips::loadTipLines(7); }), "Cannot open file Dati/VNK7.vnk");
+
+    // Opened as a search opens them, each by its name in the folder opened once, it is refused the same.
+    for (int n = 1; n <= 6; ++n)
+        ScratchDir::writeTip(n, "trova");
+    std::vector<int> found;
+    EXPECT_EQ(
+        failureOf([&] { tips::searchBodies(tips::Needle("trova"), 7, [&](int n) { found.push_back(n); }); }),
+        "Cannot open file Dati/VNK7.vnk");
+    EXPECT_EQ(found, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 }
 
 // clang-format off
@@ -239,6 +249,25 @@ INSTANTIATE_TEST_SUITE_P(Kinds, NonRegularFiles, ::testing::Values(
     OddFile{"link_loop",          [](const std::string& p) { std::filesystem::create_symlink(p, p); }}),
     [](const auto& info) { return std::string(info.param.tag); });
 // clang-format on
+
+TEST_F(Files, FifoWithALiveWriterIsRefusedUnread)
+{
+    // Opening a FIFO does not wait for a writer, and with one holding it open a read would get its bytes
+    // (or wait for more): only the kind of file tells, so it is checked on every open.
+    ScratchDir::writeTip(1, "altro");
+    ScratchDir::writeTip(2, "altro");
+    ASSERT_EQ(::mkfifo(tips::tipPath(3).c_str(), 0600), 0);
+    const int writer = ::open(tips::tipPath(3).c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "trova", 5), 5);
+    EXPECT_EQ(failureOf([] { tips::loadTipText(3); }), "Cannot open file Dati/VNK3.vnk");
+    std::vector<int> found;
+    EXPECT_EQ(
+        failureOf([&] { tips::searchBodies(tips::Needle("trova"), 3, [&](int n) { found.push_back(n); }); }),
+        "Cannot open file Dati/VNK3.vnk");
+    EXPECT_TRUE(found.empty());
+    ::close(writer);
+}
 
 TEST_F(Files, UnreadableFileIsNamed)
 {
