@@ -34,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::uint64_t at = catalogue.offset(row); at < catalogue.offset(row + 1); ++at)
             FUZZ_CHECK(catalogue.rowAt(at) == row);
     }
-    if (!catalogue.empty())
-        FUZZ_CHECK(catalogue.span(0, catalogue.size()) == visible);
+    FUZZ_CHECK(catalogue.span(0, catalogue.size()) == visible);
 
     FUZZ_CHECK(tips::normalizeLineBreaks(bytes) == ref::normalized(bytes, "\r\n"));
     FUZZ_CHECK(tips::normalizeLineBreaks(bytes, "\n") == ref::normalized(bytes, "\n"));
