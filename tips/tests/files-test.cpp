@@ -143,7 +143,12 @@ TEST_F(Files, TipTextBeyondTheMemoCapacityIsRefusedBeforeReading)
     ScratchDir::writeTip(2, "");
     // Sparse files: reading a terabyte before looking at its size would fail to allocate, not refuse.
     std::filesystem::resize_file(tips::tipPath(1), tips::memoCapacity);
+#ifdef _WIN32
+    // NTFS (and wine) allocate what a file is resized to: just past 4 GiB still tests the size's upper half.
+    std::filesystem::resize_file(tips::tipPath(2), (std::uintmax_t(1) << 32) + 1);
+#else
     std::filesystem::resize_file(tips::tipPath(2), std::uintmax_t(1) << 40);
+#endif
 
     EXPECT_EQ(tips::loadTipText(1).size(), tips::memoCapacity);
     EXPECT_EQ(failureOf([] { tips::loadTipText(2); }), "Text exceeds memo capacity");
@@ -191,8 +196,6 @@ INSTANTIATE_TEST_SUITE_P(Names, LetterCaseFallback, ::testing::Values(
     LetterCase{"tip_exact_name_wins",         {{"Dati/vnk7.vnk", "lower"}, {"Dati/VNK7.vnk", "exact"}}, "exact"},
     LetterCase{"tip_first_in_byte_order",     {{"Dati/vnk7.vnk", "lower"}, {"Dati/VnK7.VnK", "mixed"},
                                                {"Dati/VNK7.VNK", "upper"}},                           "upper"},
-    LetterCase{"tip_exact_folder_not_replaced", {{"Dati/VNK1.vnk", "one"}, {"dati/VNK7.vnk", "seven"}},
-                                                                                                       "Cannot open file Dati/VNK7.vnk"},
     LetterCase{"tip_other_number_not_taken",  {{"dati/vnk07.vnk", "seven"}, {"dati/vnk70.vnk", "x"}}, "Cannot open file Dati/VNK7.vnk"},
     LetterCase{"catalogue_lower_case",        {{"lista.txt", "title"}},                               "title"},
     LetterCase{"catalogue_upper_case",        {{"LISTA.TXT", "title"}},                               "title"},
@@ -200,6 +203,17 @@ INSTANTIATE_TEST_SUITE_P(Names, LetterCaseFallback, ::testing::Values(
     LetterCase{"catalogue_missing",           {{"Lista.txt.bak", "title"}},                           "Cannot open file Lista.txt"}),
     [](const auto& info) { return std::string(info.param.tag); });
 // clang-format on
+
+#ifndef _WIN32
+// Where names differ in letter case, an existing folder is the one used, even when the file is only in
+// its twin; on Windows the two spellings are one folder.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(TwoSpellings, LetterCaseFallback, ::testing::Values(
+    LetterCase{"tip_exact_folder_not_replaced", {{"Dati/VNK1.vnk", "one"}, {"dati/VNK7.vnk", "seven"}},
+                                                                                                       "Cannot open file Dati/VNK7.vnk"}),
+    [](const auto& info) { return std::string(info.param.tag); });
+// clang-format on
+#endif
 
 #ifndef _WIN32
 
