@@ -99,7 +99,7 @@ void TVNKForm::createMenu()
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
         menuColours.setColor(QPalette::Disabled, role, menuColours.color(QPalette::Active, role));
     MainMenu1->setPalette(menuColours);
-    const auto item = [this](QMenu* menu, const QString& caption, const QKeySequence& shortcut) {
+    const auto item = [](QMenu* menu, const QString& caption, const QKeySequence& shortcut) {
         auto* action = menu->addAction(caption);
         action->setShortcut(shortcut);
         // Shortcuts work from the search dialog too, as long as this window (holding the menu) is enabled.
