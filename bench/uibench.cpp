@@ -4,10 +4,8 @@
 //   varnok-bench-ui --root DIR --sample DIR [--quick] [--repetitions N] [--json-lines FILE]
 //   varnok-bench-ui --memory COLLECTION      prints the peak resident memory in KiB, the window shown
 
+#include "forms.h"
 #include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
 #include "Unit5.h"
 #include "application.h"
 #include "harness.h"
@@ -109,27 +107,8 @@ private:
 /// The five windows as start-up makes them, in its order; destroyed in the reverse order.
 class Windows final {
 public:
-    Windows()
-    {
-        VNKForm = new TVNKForm;
-        AggiorForm = new TAggiorForm;
-        InfoForm = new TInfoForm;
-        ListaForm = new TListaForm;
-        TrovaForm = new TTrovaForm;
-    }
-    ~Windows()
-    {
-        delete TrovaForm;
-        TrovaForm = nullptr;
-        delete ListaForm;
-        ListaForm = nullptr;
-        delete InfoForm;
-        InfoForm = nullptr;
-        delete AggiorForm;
-        AggiorForm = nullptr;
-        delete VNKForm;
-        VNKForm = nullptr;
-    }
+    Windows() { ui::createForms(); }
+    ~Windows() { ui::destroyForms(); }
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 };

@@ -5,6 +5,7 @@
 #include "Unit5.h"
 #include "accessibility.h"
 #include "application.h"
+#include "forms.h"
 #include "bevelpanel.h"
 #include "dispatch.h"
 #include "errorbox.h"
@@ -158,11 +159,7 @@ void AccessibilityTest::initTestCase()
         [this](std::string_view m) { m_failures << QString::fromUtf8(m.data(), qsizetype(m.size())); });
 
     // The five windows as at start-up; the main window shown, and with it the catalogue.
-    VNKForm = new TVNKForm;
-    AggiorForm = new TAggiorForm;
-    InfoForm = new TInfoForm;
-    ListaForm = new TListaForm;
-    TrovaForm = new TTrovaForm;
+    ui::createForms();
     ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
     QVERIFY(QTest::qWaitForWindowExposed(VNKForm));
     QCOMPARE(VNKForm->ListBox1->count(), int(titles.size()));
@@ -184,11 +181,7 @@ void AccessibilityTest::cleanup()
 
 void AccessibilityTest::cleanupTestCase()
 {
-    delete TrovaForm;
-    delete ListaForm;
-    delete InfoForm;
-    delete AggiorForm;
-    delete VNKForm;
+    ui::destroyForms();
     ui::setFailureSink({});
     desktop::setUrlOpener({});
     QDir::setCurrent(m_previousDir);

@@ -4,6 +4,7 @@
 #include "Unit4.h"
 #include "Unit5.h"
 #include "application.h"
+#include "forms.h"
 #include "dispatch.h"
 #include "fonts.h"
 
@@ -464,22 +465,14 @@ int main(int argc, char** argv)
     QDir::setCurrent(work.path());
 
     ui::setUpApplication(app);
-    VNKForm = new TVNKForm;
-    AggiorForm = new TAggiorForm;
-    InfoForm = new TInfoForm;
-    ListaForm = new TListaForm;
-    TrovaForm = new TTrovaForm;
+    ui::createForms();
     VNKForm->show();
     if (!QTest::qWaitForWindowExposed(VNKForm))
         return 1;
 
     PanelsTest test;
     const int result = QTest::qExec(&test, argc, argv);
-    delete TrovaForm;
-    delete ListaForm;
-    delete InfoForm;
-    delete AggiorForm;
-    delete VNKForm;
+    ui::destroyForms();
     return result;
 }
 

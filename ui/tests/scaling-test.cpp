@@ -6,6 +6,7 @@
 #include "accessibility.h"
 #include "alignlayout.h"
 #include "application.h"
+#include "forms.h"
 #include "bevelpanel.h"
 #include "infopanel.h"
 #include "resultlist.h"
@@ -173,11 +174,7 @@ void ScalingTest::initTestCase()
 
     ui::setUpApplication(*qApp);
     desktop::setBeep([] {});
-    VNKForm = new TVNKForm;
-    AggiorForm = new TAggiorForm;
-    InfoForm = new TInfoForm;
-    ListaForm = new TListaForm;
-    TrovaForm = new TTrovaForm;
+    ui::createForms();
     ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
     QVERIFY(QTest::qWaitForWindowExposed(VNKForm));
     VNKForm->ListBox1->selectRow(0);
@@ -193,11 +190,7 @@ void ScalingTest::cleanup()
 
 void ScalingTest::cleanupTestCase()
 {
-    delete TrovaForm;
-    delete ListaForm;
-    delete InfoForm;
-    delete AggiorForm;
-    delete VNKForm;
+    ui::destroyForms();
     QDir::setCurrent(m_previousDir);
 }
 
