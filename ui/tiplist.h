@@ -2,7 +2,9 @@
 
 #include "tips/catalogue.h"
 
+#include <QBasicTimer>
 #include <QListView>
+#include <QPersistentModelIndex>
 
 #include <optional>
 
@@ -10,6 +12,11 @@ class CatalogueModel;
 
 /// The catalogue list: a view over the catalogue's bytes, one uniform row per title, with a current row
 /// (the focus mark) that is kept apart from the selection as the program's handlers expect.
+///
+/// Every row is rowHeight pixels high, so where a row lies is worked out from its number and the scroll
+/// position: the list view's own layout, which places every row one by one, is never run. It stays a list
+/// view for what builds on one (screen readers read it as a list), with each of the view's functions that
+/// would reach that layout given here.
 class TipList final : public QListView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TipList)
@@ -38,20 +45,47 @@ public:
     /// row is already current or does not exist.
     void selectRow(int row);
 
+    // Geometry by arithmetic: the scroll bar's value is the top row.
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void doItemsLayout() override;
+
 signals:
     /// The user selected a row by mouse, keyboard or screen reader; that row is then the current row.
     void userSelected();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event = nullptr) const override;
+    void updateGeometries() override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void scrollContentsBy(int dx, int dy) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     void selectionChangedByAnyone();
     static std::optional<CursorAction> navigation(int key);
+    /// The row's rectangle in the viewport, far above or below it for a row out of sight.
+    QRect rowRect(int row) const;
+    /// The row at the viewport's height \a y, or -1 for none.
+    int rowAt(int y) const;
+    /// Rows that fit whole in the viewport, as many as there are when all of them fit.
+    int pageRows() const;
 
     CatalogueModel* m_model = nullptr;
     // Set while code changes the rows or the selection, which the user did not ask for.
     bool m_changingFromCode = false;
+    // A row clicked into sight only after the double-click interval, unless the user scrolls first.
+    QBasicTimer m_reveal;
+    QPersistentModelIndex m_pressed;
 };

@@ -1,0 +1,274 @@
+// The catalogue list's geometry, worked out from row numbers: where rows lie and are drawn, how far the list
+// scrolls, where the keys, clicks and the wheel lead, and what a screen reader is told, from a few rows to a
+// million.
+
+#include "tiplist.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int rowHeight = TipList::rowHeight;
+
+std::string titles(int count)
+{
+    std::string bytes;
+    for (int i = 1; i <= count; ++i)
+        bytes += std::to_string(i) + " - Tip numero " + std::to_string(i) + "\r\n";
+    return bytes;
+}
+
+/// A shown list of \a rows titles, \a height pixels high.
+std::unique_ptr<TipList> shownList(int rows, int height)
+{
+    auto list = std::make_unique<TipList>();
+    list->resize(200, height);
+    list->setCatalogue(tips::Catalogue::fromBytes(titles(rows)));
+    list->show();
+    if (!QTest::qWaitForWindowExposed(list.get()))
+        return nullptr;
+    list->setFocus();
+    return list;
+}
+
+int top(const TipList& list)
+{
+    return list.verticalScrollBar()->value();
+}
+
+} // namespace
+
+class TipListTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void rowsLieByTheirNumberAndTheScroll_data();
+    void rowsLieByTheirNumberAndTheScroll();
+    void keysMoveByRowsAndByPages_data();
+    void keysMoveByRowsAndByPages();
+    void rowSelectedFromCodeComesIntoSight();
+    void clickedRowComesIntoSightUnlessTheUserScrolls();
+    void wheelScrollsByLines();
+    void scrolledRowsAreDrawnAsBefore();
+    void screenReaderCellsLieOverTheirRows();
+};
+
+void TipListTest::rowsLieByTheirNumberAndTheScroll_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("height");
+    QTest::addRow("all rows fit") << 3 << 100;
+    QTest::addRow("last row partly shown") << 20 << 100;
+    QTest::addRow("whole rows only") << 20 << 98;
+    QTest::addRow("a million rows") << 1000000 << 555;
+}
+
+void TipListTest::rowsLieByTheirNumberAndTheScroll()
+{
+    QFETCH(int, rows);
+    QFETCH(int, height);
+    const auto list = shownList(rows, height);
+    QVERIFY(list);
+    const int viewport = list->viewport()->height();
+    const int width = list->viewport()->width();
+    const int whole = viewport / rowHeight;
+    // The list scrolls until the last row shows whole, and no further.
+    QCOMPARE(list->verticalScrollBar()->maximum(), std::max(0, rows - whole));
+    if (rows > whole)
+        QCOMPARE(list->verticalScrollBar()->pageStep(), whole);
+    QCOMPARE(list->horizontalScrollBar()->maximum(), 0);
+
+    for (const int first : {0, 1, rows / 2, list->verticalScrollBar()->maximum()}) {
+        list->verticalScrollBar()->setValue(first);
+        if (top(*list) != first)
+            continue; // not that far
+        for (const int row : {first - 1, first, first + whole - 1, first + whole, rows - 1}) {
+            if (row < 0 || row >= rows)
+                continue;
+            const QRect rect = list->visualRect(list->model()->index(row, 0));
+            QCOMPARE(rect, QRect(0, (row - first) * rowHeight, width, rowHeight));
+            if (rect.top() >= 0 && rect.top() < viewport) {
+                QCOMPARE(list->indexAt(rect.topLeft()).row(), row);
+                QCOMPARE(list->indexAt(QPoint(width - 1, rect.bottom())).row(), row);
+            }
+        }
+        QVERIFY(!list->indexAt(QPoint(width, 0)).isValid());
+        QVERIFY(!list->indexAt(QPoint(-1, 0)).isValid());
+        const int belowLast = (rows - first) * rowHeight;
+        if (belowLast < viewport)
+            QVERIFY(!list->indexAt(QPoint(0, belowLast)).isValid());
+    }
+}
+
+void TipListTest::keysMoveByRowsAndByPages_data()
+{
+    // A list of 200 x 100 has a viewport of 98 pixels: six whole rows and a part of the seventh, so a page
+    // is five rows, one less than fit, and the row left is still in sight.
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("top");
+    // clang-format off
+    QTest::addRow("down")                        << 20 << 0  << int(Qt::Key_Down)     << 1  << 0;
+    QTest::addRow("down to the partly shown row") << 20 << 5  << int(Qt::Key_Down)     << 6  << 1;
+    QTest::addRow("up at the first row")         << 20 << 0  << int(Qt::Key_Up)       << 0  << 0;
+    QTest::addRow("page down within sight")      << 20 << 0  << int(Qt::Key_PageDown) << 5  << 0;
+    QTest::addRow("page down out of sight")      << 20 << 5  << int(Qt::Key_PageDown) << 10 << 5;
+    QTest::addRow("page down near the end")      << 20 << 17 << int(Qt::Key_PageDown) << 19 << 14;
+    QTest::addRow("page up near the start")      << 20 << 3  << int(Qt::Key_PageUp)   << 0  << 0;
+    QTest::addRow("end")                         << 20 << 0  << int(Qt::Key_End)      << 19 << 14;
+    QTest::addRow("home")                        << 20 << 19 << int(Qt::Key_Home)     << 0  << 0;
+    QTest::addRow("a million: end")              << 1000000 << 0      << int(Qt::Key_End)      << 999999 << 999994;
+    QTest::addRow("a million: page up from the end") << 1000000 << 999999 << int(Qt::Key_PageUp) << 999994 << 999994;
+    QTest::addRow("a million: page down midway") << 1000000 << 500000 << int(Qt::Key_PageDown) << 500005 << 500000;
+    // clang-format on
+}
+
+void TipListTest::keysMoveByRowsAndByPages()
+{
+    QFETCH(int, rows);
+    QFETCH(int, start);
+    QFETCH(int, key);
+    QFETCH(int, row);
+    QFETCH(int, top);
+    const auto list = shownList(rows, 100);
+    QVERIFY(list);
+    QCOMPARE(list->viewport()->height(), 98);
+    if (start != 0)
+        list->selectRow(start);
+    QSignalSpy chosen(list.get(), &TipList::userSelected);
+    QTest::keyClick(list.get(), Qt::Key(key));
+    QCOMPARE(list->currentRow(), row);
+    QCOMPARE(list->selectedRow(), row);
+    QCOMPARE(::top(*list), top);
+    QCOMPARE(chosen.count(), 1);
+}
+
+void TipListTest::rowSelectedFromCodeComesIntoSight()
+{
+    const auto list = shownList(1000, 100);
+    QVERIFY(list);
+    list->selectRow(500); // below: shown at the bottom, whole
+    QCOMPARE(top(*list), 495);
+    list->selectRow(497); // in sight: nothing moves
+    QCOMPARE(top(*list), 495);
+    list->selectRow(3); // above: shown at the top
+    QCOMPARE(top(*list), 3);
+    list->selectRow(999);
+    QCOMPARE(top(*list), 994);
+
+    // After the rows are replaced, a row is placed by the new rows' scroll range at once.
+    const int chosen = list->currentRow();
+    list->setCatalogue(tips::Catalogue::fromBytes(titles(1003)));
+    list->selectRow(chosen);
+    QCOMPARE(top(*list), 994);
+    QCOMPARE(list->visualRect(list->model()->index(999, 0)).top(), 5 * rowHeight);
+    list->setCatalogue(tips::Catalogue::fromBytes(titles(4)));
+    QCOMPARE(top(*list), 0);
+    QCOMPARE(list->visualRect(list->model()->index(0, 0)).top(), 0);
+}
+
+void TipListTest::clickedRowComesIntoSightUnlessTheUserScrolls()
+{
+    const auto list = shownList(20, 100);
+    QVERIFY(list);
+    QSignalSpy chosen(list.get(), &TipList::userSelected);
+    const QPoint partlyShown(10, list->viewport()->height() - 1);
+    const int interval = QApplication::doubleClickInterval() + 200;
+
+    // Not at once, so that a double click lands on the same row; then the row shows whole.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, partlyShown);
+    QCOMPARE(list->selectedRow(), 6);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(top(*list), 0);
+    QTest::qWait(interval);
+    QCOMPARE(top(*list), 1);
+
+    // Scrolling away in between leaves the view where the user put it.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, partlyShown);
+    QCOMPARE(list->selectedRow(), 7);
+    list->verticalScrollBar()->setValue(10);
+    QTest::qWait(interval);
+    QCOMPARE(top(*list), 10);
+}
+
+void TipListTest::wheelScrollsByLines()
+{
+    const auto list = shownList(1000, 100);
+    QVERIFY(list);
+    const auto turn = [&](int delta) {
+        const QPointF at(10, 10);
+        QWheelEvent wheel(at, list->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list->viewport(), &wheel);
+    };
+    const int lines = QApplication::wheelScrollLines();
+    turn(-120);
+    QCOMPARE(top(*list), lines);
+    turn(-240);
+    QCOMPARE(top(*list), 3 * lines);
+    turn(120);
+    QCOMPARE(top(*list), 2 * lines);
+    QCOMPARE(list->currentRow(), 0);
+    QCOMPARE(list->selectedRow(), -1);
+}
+
+void TipListTest::scrolledRowsAreDrawnAsBefore()
+{
+    // A row looks the same wherever it is drawn: moved on the screen by a small scroll, or drawn anew
+    // after a long one.
+    const auto list = shownList(1000, 100);
+    QVERIFY(list);
+    list->setFocusPolicy(Qt::NoFocus);
+    list->clearFocus();
+    // As the screen shows it, from the window's backing store, not drawn afresh.
+    const auto rowImage = [&](int row) {
+        QApplication::processEvents();
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
+        const QRectF inWindow(list->viewport()->mapTo(list.get(), rect.topLeft()), rect.size());
+        const QImage window = list->screen()->grabWindow(list->winId()).toImage();
+        const qreal scale = window.devicePixelRatio();
+        return window.copy(QRectF(inWindow.topLeft() * scale, inWindow.size() * scale).toRect());
+    };
+    list->verticalScrollBar()->setValue(40);
+    const QImage atTop = rowImage(42);
+    list->verticalScrollBar()->setValue(41);
+    QCOMPARE(rowImage(42), atTop);
+    list->verticalScrollBar()->setValue(39);
+    QCOMPARE(rowImage(42), atTop);
+    list->verticalScrollBar()->setValue(900);
+    list->verticalScrollBar()->setValue(38);
+    QCOMPARE(rowImage(42), atTop);
+    QVERIFY(rowImage(43) != atTop);
+}
+
+void TipListTest::screenReaderCellsLieOverTheirRows()
+{
+    const auto list = shownList(1000, 100);
+    QVERIFY(list);
+    list->verticalScrollBar()->setValue(300);
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list.get());
+    QVERIFY(view);
+    QAccessibleTableInterface* table = view->tableInterface();
+    QVERIFY(table);
+    QCOMPARE(table->rowCount(), 1000);
+    for (const int row : {300, 303, 305}) {
+        const QRect drawn = list->visualRect(list->model()->index(row, 0));
+        const QRect onScreen(list->viewport()->mapToGlobal(drawn.topLeft()), drawn.size());
+        QCOMPARE(table->cellAt(row, 0)->rect(), onScreen);
+    }
+}
+
+QTEST_MAIN(TipListTest)
+#include "tiplist-test.moc"
