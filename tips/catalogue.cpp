@@ -80,10 +80,12 @@ Catalogue Catalogue::fromBytes(std::string bytes)
     return catalogue;
 }
 
-void Catalogue::load(Catalogue& target)
+void Catalogue::load(Catalogue& target, const std::function<void()>& opened)
 {
     FileOpener opener;
     OpenFile file = opener.open(catalogueFileName);
+    if (opened)
+        opened();
     Catalogue loaded;
     bool complete = false;
     try {

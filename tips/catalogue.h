@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,9 @@ public:
     /// Reads "Lista.txt" from the working directory. Throws Failure "Cannot open file Lista.txt" and leaves
     /// \a target untouched when it can't be read; "Unable to insert a line" when the index can't grow, with
     /// the titles indexed so far kept in \a target.
-    static void load(Catalogue& target);
+    /// \a opened, when given, runs once the file is open and before its bytes are read: a caller that will
+    /// replace its rows anyway can let the old ones go there, so the new ones can reuse their memory.
+    static void load(Catalogue& target, const std::function<void()>& opened = {});
 
     /// The number of titles, that is of rows and of tips.
     std::size_t size() const { return m_starts.empty() ? 0 : m_starts.size() - 1; }

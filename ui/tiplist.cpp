@@ -162,11 +162,13 @@ void TipList::setCatalogue(tips::Catalogue catalogue)
 void TipList::loadCatalogue()
 {
     tips::Catalogue fresh;
+    // Once the file is open the old rows are let go before the new ones are read, so a large catalogue
+    // reuses their memory instead of needing twice as much; a file that can't be opened leaves them.
+    const auto emptyRows = [this] { setCatalogue({}); };
     try {
-        tips::Catalogue::load(fresh);
+        tips::Catalogue::load(fresh, emptyRows);
     } catch (...) {
-        // The rows read before a failure stay; when the file could not be read at all, nothing was read
-        // and the rows shown before stay instead.
+        // The rows read before a failure stay.
         if (!fresh.empty())
             setCatalogue(std::move(fresh));
         throw;
