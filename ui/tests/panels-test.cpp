@@ -4,9 +4,10 @@
 #include "Unit4.h"
 #include "Unit5.h"
 #include "application.h"
-#include "forms.h"
 #include "dispatch.h"
 #include "fonts.h"
+#include "forms.h"
+#include "offscreenscreens.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -440,18 +441,9 @@ namespace {
 // The offscreen platform with two monitors side by side.
 std::unique_ptr<QTemporaryDir> useTwoScreens()
 {
-    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
-        return nullptr;
-    auto dir = std::make_unique<QTemporaryDir>();
-    QFile config(dir->filePath(QStringLiteral("screens.json")));
-    if (!config.open(QIODevice::WriteOnly))
-        return nullptr;
-    config.write(R"({"windowFrameMargins": false, "screens": [
+    return useOffscreenScreens(R"([
         {"name": "primary", "x": 0, "y": 0, "width": 1280, "height": 800, "logicalDpi": 96, "dpr": 1},
-        {"name": "second", "x": 1280, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "dpr": 1}]})");
-    config.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
-    return dir;
+        {"name": "second", "x": 1280, "y": 0, "width": 1024, "height": 768, "logicalDpi": 96, "dpr": 1}])");
 }
 } // namespace
 

@@ -6,9 +6,10 @@
 #include "accessibility.h"
 #include "alignlayout.h"
 #include "application.h"
-#include "forms.h"
 #include "bevelpanel.h"
+#include "forms.h"
 #include "infopanel.h"
+#include "offscreenscreens.h"
 #include "resultlist.h"
 #include "splitter.h"
 #include "tiplist.h"
@@ -366,21 +367,12 @@ namespace {
 /// One offscreen screen of 1024 x 768 pixels at 96 dots per inch, in the screen's pixels at the scale.
 std::unique_ptr<QTemporaryDir> useScaledScreen()
 {
-    if (qgetenv("QT_QPA_PLATFORM") != "offscreen")
-        return nullptr;
-    auto dir = std::make_unique<QTemporaryDir>();
-    QFile config(dir->filePath(QStringLiteral("screens.json")));
-    if (!config.open(QIODevice::WriteOnly))
-        return nullptr;
     const QSize size = (QSizeF(1024, 768) * scale()).toSize();
-    config.write(QStringLiteral(R"({"windowFrameMargins": false, "screens": [
-        {"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "dpr": 1}]})")
-                     .arg(size.width())
-                     .arg(size.height())
-                     .toUtf8());
-    config.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
-    return dir;
+    return useOffscreenScreens(QStringLiteral(R"([
+        {"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96, "dpr": 1}])")
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .toUtf8());
 }
 } // namespace
 

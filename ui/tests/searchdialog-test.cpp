@@ -5,6 +5,7 @@
 #include "dispatch.h"
 #include "fonts.h"
 #include "memo.h"
+#include "offscreenscreens.h"
 #include "resultlist.h"
 #include "tiplist.h"
 #include "tips/failure.h"
@@ -515,17 +516,9 @@ int main(int argc, char** argv)
 {
     // Two monitors side by side, the primary 1280 x 800 and a smaller one to its right, without window
     // frames, so that the placement rules give round numbers.
-    QTemporaryDir monitors;
-    if (qgetenv("QT_QPA_PLATFORM") == "offscreen" && monitors.isValid()) {
-        QFile config(monitors.filePath(QStringLiteral("monitors.json")));
-        if (config.open(QIODevice::WriteOnly)) {
-            config.write(R"({"windowFrameMargins": false, "screens": [
-                {"name": "primary", "x": 0, "y": 0, "width": 1280, "height": 800},
-                {"name": "second", "x": 1280, "y": 0, "width": 1024, "height": 768}]})");
-            config.close();
-            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.fileName().toLocal8Bit());
-        }
-    }
+    const auto monitors = useOffscreenScreens(R"([
+        {"name": "primary", "x": 0, "y": 0, "width": 1280, "height": 800},
+        {"name": "second", "x": 1280, "y": 0, "width": 1024, "height": 768}])");
     QApplication app(argc, argv);
     ui::setUpApplication(app);
     VNKForm = new TVNKForm;
