@@ -4,10 +4,10 @@
 //   varnok-bench-ui --root DIR --sample DIR [--quick] [--repetitions N] [--json-lines FILE]
 //   varnok-bench-ui --memory COLLECTION      prints the peak resident memory in KiB, the window shown
 
-#include "forms.h"
 #include "Unit1.h"
 #include "Unit5.h"
 #include "application.h"
+#include "forms.h"
 #include "harness.h"
 #include "memo.h"
 #include "plainwindow.h"
@@ -311,7 +311,8 @@ std::string addTipLoad(const Options& options, const std::string& tag, int row, 
             ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
             painted.wait();
             const std::string path = "Dati/VNK" + std::to_string(row + 1) + ".vnk";
-            const auto size = std::size_t(std::ifstream(path, std::ios::binary | std::ios::ate).tellg());
+            std::ifstream file(path, std::ios::binary);
+            const QString expected = Memo::displayText(std::string(std::istreambuf_iterator<char>(file), {}));
             for (auto _ : state) {
                 showRow(2);
                 Clock::time_point loaded;
@@ -319,7 +320,7 @@ std::string addTipLoad(const Options& options, const std::string& tag, int row, 
                 showRow(row, &loaded);
                 state.SetIterationTime(seconds((shown ? Clock::now() : loaded) - start));
             }
-            if (VNKForm->Memo1->bytes().size() != size)
+            if (VNKForm->Memo1->toPlainText() != expected)
                 throw std::runtime_error("the text view does not hold " + path);
         });
     });

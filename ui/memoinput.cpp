@@ -1,0 +1,302 @@
+// The text view's caret and selection under the keys and the mouse, and its context menu.
+
+#include "memo.h"
+#include "memonavigation.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScrollBar>
+#include <QStyleHints>
+
+#include <cmath>
+
+namespace {
+
+enum class Step {
+    NextCharacter,
+    PreviousCharacter,
+    NextWord,
+    PreviousWord,
+    NextLine,
+    PreviousLine,
+    NextPage,
+    PreviousPage,
+    LineStart,
+    LineEnd,
+    TextStart,
+    TextEnd
+};
+
+struct KeyMove {
+    QKeySequence::StandardKey key;
+    Step step;
+    Memo::MoveMode mode;
+};
+
+// clang-format off
+constexpr KeyMove keyMoves[] = {
+    {QKeySequence::MoveToNextChar,          Step::NextCharacter,     Memo::MoveAnchor},
+    {QKeySequence::MoveToPreviousChar,      Step::PreviousCharacter, Memo::MoveAnchor},
+    {QKeySequence::MoveToNextWord,          Step::NextWord,          Memo::MoveAnchor},
+    {QKeySequence::MoveToPreviousWord,      Step::PreviousWord,      Memo::MoveAnchor},
+    {QKeySequence::MoveToNextLine,          Step::NextLine,          Memo::MoveAnchor},
+    {QKeySequence::MoveToPreviousLine,      Step::PreviousLine,      Memo::MoveAnchor},
+    {QKeySequence::MoveToNextPage,          Step::NextPage,          Memo::MoveAnchor},
+    {QKeySequence::MoveToPreviousPage,      Step::PreviousPage,      Memo::MoveAnchor},
+    {QKeySequence::MoveToStartOfLine,       Step::LineStart,         Memo::MoveAnchor},
+    {QKeySequence::MoveToEndOfLine,         Step::LineEnd,           Memo::MoveAnchor},
+    {QKeySequence::MoveToStartOfBlock,      Step::LineStart,         Memo::MoveAnchor},
+    {QKeySequence::MoveToEndOfBlock,        Step::LineEnd,           Memo::MoveAnchor},
+    {QKeySequence::MoveToStartOfDocument,   Step::TextStart,         Memo::MoveAnchor},
+    {QKeySequence::MoveToEndOfDocument,     Step::TextEnd,           Memo::MoveAnchor},
+    {QKeySequence::SelectNextChar,          Step::NextCharacter,     Memo::KeepAnchor},
+    {QKeySequence::SelectPreviousChar,      Step::PreviousCharacter, Memo::KeepAnchor},
+    {QKeySequence::SelectNextWord,          Step::NextWord,          Memo::KeepAnchor},
+    {QKeySequence::SelectPreviousWord,      Step::PreviousWord,      Memo::KeepAnchor},
+    {QKeySequence::SelectNextLine,          Step::NextLine,          Memo::KeepAnchor},
+    {QKeySequence::SelectPreviousLine,      Step::PreviousLine,      Memo::KeepAnchor},
+    {QKeySequence::SelectNextPage,          Step::NextPage,          Memo::KeepAnchor},
+    {QKeySequence::SelectPreviousPage,      Step::PreviousPage,      Memo::KeepAnchor},
+    {QKeySequence::SelectStartOfLine,       Step::LineStart,         Memo::KeepAnchor},
+    {QKeySequence::SelectEndOfLine,         Step::LineEnd,           Memo::KeepAnchor},
+    {QKeySequence::SelectStartOfBlock,      Step::LineStart,         Memo::KeepAnchor},
+    {QKeySequence::SelectEndOfBlock,        Step::LineEnd,           Memo::KeepAnchor},
+    {QKeySequence::SelectStartOfDocument,   Step::TextStart,         Memo::KeepAnchor},
+    {QKeySequence::SelectEndOfDocument,     Step::TextEnd,           Memo::KeepAnchor},
+};
+// clang-format on
+
+/// "\tCtrl+C" after a menu item's text, where the platform shows shortcuts in context menus.
+QString shortcutText(QKeySequence::StandardKey key)
+{
+    if (!QGuiApplication::styleHints()->showShortcutsInContextMenus())
+        return {};
+    return QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText);
+}
+
+void setThemeIcon(QAction* action, const QString& name)
+{
+    action->setObjectName(name);
+    const QIcon icon = QIcon::fromTheme(name);
+    if (!icon.isNull())
+        action->setIcon(icon);
+}
+
+} // namespace
+
+int Memo::lineMove(int lines)
+{
+    const int line = m_text.lineOf(m_cursor.position());
+    if (m_aimedX < 0)
+        m_aimedX = m_lines.xOf(line, m_cursor.position());
+    const int target = std::clamp(line + lines, 0, m_text.lineCount() - 1);
+    if (target == line)
+        return m_cursor.position();
+    return m_lines.positionAt(target, m_aimedX);
+}
+
+void Memo::moveCaret(int position, MoveMode mode, bool keepX)
+{
+    const qreal aimed = m_aimedX;
+    Cursor cursor = m_cursor;
+    cursor.setPosition(position, mode);
+    setCursorQuietly(cursor);
+    if (keepX)
+        m_aimedX = aimed;
+    ensureVisible(m_cursor.position(), m_cursor.position());
+    offerSelection();
+}
+
+void Memo::keyPressEvent(QKeyEvent* event)
+{
+    if (event == QKeySequence::Copy) {
+        copy();
+        return;
+    }
+    if (event == QKeySequence::SelectAll) {
+        selectAll();
+        return;
+    }
+    // A read-only view scrolls a page with the space bar, as Qt's own do.
+    if (event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+        verticalScrollBar()->triggerAction(event->modifiers() & Qt::ShiftModifier
+                                               ? QAbstractSlider::SliderPageStepSub
+                                               : QAbstractSlider::SliderPageStepAdd);
+        return;
+    }
+    for (const KeyMove& move : keyMoves) {
+        if (event != move.key)
+            continue;
+        const int at = m_cursor.position();
+        const int line = m_text.lineOf(at);
+        const int page = linesInSight();
+        switch (move.step) {
+        case Step::NextCharacter:
+            // Right with a selection and no Shift ends at the selection's end, as in Qt's text controls.
+            moveCaret(move.mode == MoveAnchor && m_cursor.hasSelection() ? m_cursor.selectionEnd()
+                                                                         : memo::nextCharacter(m_text, at),
+                      move.mode);
+            break;
+        case Step::PreviousCharacter:
+            moveCaret(move.mode == MoveAnchor && m_cursor.hasSelection()
+                          ? m_cursor.selectionStart()
+                          : memo::previousCharacter(m_text, at),
+                      move.mode);
+            break;
+        case Step::NextWord:
+            moveCaret(memo::nextWord(m_text, at), move.mode);
+            break;
+        case Step::PreviousWord:
+            moveCaret(memo::previousWord(m_text, at), move.mode);
+            break;
+        case Step::NextLine:
+        case Step::PreviousLine:
+            moveCaret(lineMove(move.step == Step::NextLine ? 1 : -1), move.mode, true);
+            break;
+        case Step::NextPage:
+        case Step::PreviousPage: {
+            const int lines = move.step == Step::NextPage ? page : -page;
+            const int target = lineMove(lines);
+            verticalScrollBar()->setValue(verticalScrollBar()->value() + lines);
+            moveCaret(target, move.mode, true);
+            break;
+        }
+        case Step::LineStart:
+            moveCaret(m_text.lineStart(line), move.mode);
+            break;
+        case Step::LineEnd:
+            moveCaret(m_text.lineEnd(line), move.mode);
+            break;
+        case Step::TextStart:
+            moveCaret(0, move.mode);
+            break;
+        case Step::TextEnd:
+            moveCaret(m_text.size(), move.mode);
+            break;
+        }
+        return;
+    }
+    event->ignore();
+}
+
+void Memo::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    const int position = positionAt(point);
+    m_selecting = true;
+    m_dragPoint = point;
+    if (m_tripleClick.isActive() &&
+        (point - m_tripleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
+        // A third click selects the whole line, with its line break.
+        const int line = m_text.lineOf(position);
+        const int end = line + 1 < m_text.lineCount() ? m_text.lineStart(line + 1) : m_text.size();
+        setTextCursor({m_text.lineStart(line), end});
+        m_tripleClick.stop();
+        m_selecting = false;
+        offerSelection();
+        return;
+    }
+    moveCaret(position, event->modifiers() & Qt::ShiftModifier ? KeepAnchor : MoveAnchor);
+}
+
+void Memo::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_selecting || !(event->buttons() & Qt::LeftButton))
+        return;
+    m_dragPoint = event->position().toPoint();
+    dragTo(m_dragPoint);
+    if (viewport()->rect().contains(m_dragPoint))
+        m_autoScroll.stop();
+    else if (!m_autoScroll.isActive())
+        m_autoScroll.start(100, this);
+}
+
+void Memo::dragTo(QPoint point)
+{
+    Cursor cursor = m_cursor;
+    cursor.setPosition(positionAt(point), KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void Memo::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_autoScroll.stop();
+    if (m_selecting)
+        offerSelection();
+    m_selecting = false;
+}
+
+void Memo::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const QPoint point = event->position().toPoint();
+    const memo::Span word = memo::wordAt(m_text, positionAt(point));
+    setTextCursor({word.start, word.end});
+    offerSelection();
+    m_selecting = false;
+    m_tripleClickPoint = point;
+    m_tripleClick.start(QApplication::doubleClickInterval(), this);
+}
+
+QMenu* Memo::createStandardContextMenu()
+{
+    // The texts and names of Qt's own text controls, so that Qt's translations read them.
+    auto* menu = new QMenu(this);
+    QAction* copyAction = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy") +
+                                              shortcutText(QKeySequence::Copy),
+                                          this, &Memo::copy);
+    setThemeIcon(copyAction, QStringLiteral("edit-copy"));
+    copyAction->setEnabled(m_cursor.hasSelection());
+    menu->addSeparator();
+    QAction* all = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Select All") +
+                                       shortcutText(QKeySequence::SelectAll),
+                                   this, &Memo::selectAll);
+    setThemeIcon(all, QStringLiteral("select-all"));
+    all->setEnabled(m_text.size() > 0);
+    return menu;
+}
+
+void Memo::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+void Memo::wheelEvent(QWheelEvent* event)
+{
+    // Ctrl with the wheel zooms Qt's read-only views by points, which a font sized in pixels doesn't
+    // have: the wheel then does nothing, as there.
+    if (event->modifiers() & Qt::ControlModifier) {
+        event->accept();
+        return;
+    }
+    QAbstractScrollArea::wheelEvent(event);
+}
+
+void Memo::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_blink.timerId()) {
+        m_caretOn = !m_caretOn;
+        viewport()->update(characterRect(m_cursor.position()).adjusted(-2, 0, 2, 0));
+    } else if (event->timerId() == m_autoScroll.timerId()) {
+        dragTo(m_dragPoint);
+    } else if (event->timerId() == m_tripleClick.timerId()) {
+        m_tripleClick.stop();
+    } else {
+        QAbstractScrollArea::timerEvent(event);
+    }
+}
