@@ -130,6 +130,12 @@ int Memo::firstVisibleLine() const
     return verticalScrollBar()->value();
 }
 
+int Memo::textTop() const
+{
+    // The margin is above the first line: scrolled down, the view starts with a whole line.
+    return firstVisibleLine() == 0 ? MemoLines::margin : 0;
+}
+
 int Memo::linesInSight() const
 {
     // Lines wholly in sight below the top margin, as Qt's plain text view counts its page.
@@ -143,13 +149,13 @@ QRect Memo::characterRect(int position) const
     const qreal x = m_lines.xOf(line, position);
     const qreal next = position < m_text.lineEnd(line) ? m_lines.xOf(line, position + 1) : x + 1;
     const int left = MemoLines::margin - horizontalScrollBar()->value() + int(std::floor(x));
-    const int top = MemoLines::margin + (line - firstVisibleLine()) * m_lines.lineHeight();
+    const int top = textTop() + (line - firstVisibleLine()) * m_lines.lineHeight();
     return QRect(left, top, std::max(1, int(std::ceil(next - x))), m_lines.lineHeight());
 }
 
 int Memo::positionAt(QPoint point) const
 {
-    const int row = int(std::floor(qreal(point.y() - MemoLines::margin) / m_lines.lineHeight()));
+    const int row = int(std::floor(qreal(point.y() - textTop()) / m_lines.lineHeight()));
     const int line = std::clamp(firstVisibleLine() + row, 0, m_text.lineCount() - 1);
     return m_lines.positionAt(line, point.x() - MemoLines::margin + horizontalScrollBar()->value());
 }
@@ -199,15 +205,15 @@ void Memo::paintEvent(QPaintEvent* event)
     const int height = m_lines.lineHeight();
     const int first = firstVisibleLine();
     const QRect area = event->rect();
-    const int from = first + std::max(0, (area.top() - MemoLines::margin) / height);
-    const int to = std::min(m_text.lineCount() - 1, first + (area.bottom() - MemoLines::margin) / height);
+    const int top = textTop();
+    const int from = first + std::max(0, (area.top() - top) / height);
+    const int to = std::min(m_text.lineCount() - 1, first + (area.bottom() - top) / height);
     const int caretLine = hasFocus() && m_caretOn ? m_text.lineOf(m_cursor.position()) : -1;
     const qreal x = MemoLines::margin - horizontalScrollBar()->value();
     const int widest = m_lines.widestWidth();
     for (int line = from; line <= to; ++line) {
-        m_lines.draw(painter, line, QPointF(x, MemoLines::margin + (line - first) * height),
-                     m_cursor.selectionStart(), m_cursor.selectionEnd(), selection,
-                     line == caretLine ? m_cursor.position() : -1);
+        m_lines.draw(painter, line, QPointF(x, top + (line - first) * height), m_cursor.selectionStart(),
+                     m_cursor.selectionEnd(), selection, line == caretLine ? m_cursor.position() : -1);
     }
     if (m_lines.widestWidth() != widest)
         updateScrollBars(); // a line drawn for the first time turned out wider than its columns said

@@ -116,6 +116,8 @@ private:
     /// The position on the line \a lines away from the caret's, at the column aimed at.
     int lineMove(int lines);
     int linesInSight() const;
+    /// Where the first line in sight starts in the viewport.
+    int textTop() const;
     void updateScrollBars();
     void restartBlinking();
     void offerSelection();

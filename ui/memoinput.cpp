@@ -154,9 +154,14 @@ void Memo::keyPressEvent(QKeyEvent* event)
             moveCaret(memo::previousWord(m_text, at), move.mode);
             break;
         case Step::NextLine:
-        case Step::PreviousLine:
-            moveCaret(lineMove(move.step == Step::NextLine ? 1 : -1), move.mode, true);
+        case Step::PreviousLine: {
+            const bool down = move.step == Step::NextLine;
+            if (line != (down ? m_text.lineCount() - 1 : 0))
+                moveCaret(lineMove(down ? 1 : -1), move.mode, true);
+            else if (move.mode == KeepAnchor) // selecting on past the last line takes the rest of it
+                moveCaret(down ? m_text.size() : 0, move.mode);
             break;
+        }
         case Step::NextPage:
         case Step::PreviousPage: {
             const int lines = move.step == Step::NextPage ? page : -page;
