@@ -133,6 +133,7 @@ private:
     qreal m_aimedX = -1;    ///< where Up and Down aim, -1 when at the caret
     bool m_caretOn = false;
     bool m_selecting = false;
+    bool m_mightDrag = false; ///< pressed inside the selection, which a move would drag away
     QPoint m_dragPoint;
     QPoint m_tripleClickPoint;
     QBasicTimer m_blink;

@@ -1,6 +1,7 @@
 #include "memoaccessible.h"
 
 #include "memo.h"
+#include "memonavigation.h"
 
 #include <QFontInfo>
 
@@ -93,52 +94,52 @@ QString MemoAccessible::text(int startOffset, int endOffset) const
     return memo()->toPlainText().mid(startOffset, endOffset - startOffset);
 }
 
-QString MemoAccessible::lineAt(int offset, int* startOffset, int* endOffset) const
+std::pair<int, int> MemoAccessible::span(int offset, QAccessible::TextBoundaryType boundaryType) const
 {
     const MemoText& text = memo()->text();
-    const int line = text.lineOf(std::clamp(offset, 0, text.size()));
-    *startOffset = text.lineStart(line);
-    *endOffset = text.lineEnd(line);
-    return text.line(line).toString();
+    offset = std::clamp(offset, 0, text.size());
+    switch (boundaryType) {
+    case QAccessible::CharBoundary:
+        return {offset, memo::nextCharacter(text, offset)};
+    case QAccessible::WordBoundary: {
+        const memo::Span word = memo::wordAt(text, offset);
+        return {word.start, word.end};
+    }
+    case QAccessible::NoBoundary:
+        return {0, text.size()};
+    default: { // sentences and paragraphs are taken as lines, as Qt's text views take them
+        const int line = text.lineOf(offset);
+        return {text.lineStart(line), text.lineEnd(line)};
+    }
+    }
 }
 
-// Lines come from the line index; the other boundaries are found by Qt's general rules over the text.
+QString MemoAccessible::textIn(std::pair<int, int> span, int* startOffset, int* endOffset) const
+{
+    *startOffset = span.first;
+    *endOffset = span.second;
+    return text(span.first, span.second);
+}
+
+// As Qt's text views read them: the span around the offset, the one before it (the same at the start)
+// and the one after it.
 QString MemoAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int* startOffset,
                                      int* endOffset) const
 {
-    if (boundaryType == QAccessible::LineBoundary)
-        return lineAt(offset, startOffset, endOffset);
-    return QAccessibleTextInterface::textAtOffset(offset, boundaryType, startOffset, endOffset);
+    return textIn(span(offset, boundaryType), startOffset, endOffset);
 }
 
 QString MemoAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                          int* startOffset, int* endOffset) const
 {
-    if (boundaryType == QAccessible::LineBoundary) {
-        const MemoText& text = memo()->text();
-        const int line = text.lineOf(std::clamp(offset, 0, text.size()));
-        if (line == 0) {
-            *startOffset = *endOffset = -1;
-            return {};
-        }
-        return lineAt(text.lineStart(line - 1), startOffset, endOffset);
-    }
-    return QAccessibleTextInterface::textBeforeOffset(offset, boundaryType, startOffset, endOffset);
+    const int start = span(offset, boundaryType).first;
+    return textIn(span(start > 0 ? start - 1 : offset, boundaryType), startOffset, endOffset);
 }
 
 QString MemoAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
                                         int* startOffset, int* endOffset) const
 {
-    if (boundaryType == QAccessible::LineBoundary) {
-        const MemoText& text = memo()->text();
-        const int line = text.lineOf(std::clamp(offset, 0, text.size()));
-        if (line + 1 >= text.lineCount()) {
-            *startOffset = *endOffset = -1;
-            return {};
-        }
-        return lineAt(text.lineStart(line + 1), startOffset, endOffset);
-    }
-    return QAccessibleTextInterface::textAfterOffset(offset, boundaryType, startOffset, endOffset);
+    return textIn(span(span(offset, boundaryType).second, boundaryType), startOffset, endOffset);
 }
 
 int MemoAccessible::characterCount() const

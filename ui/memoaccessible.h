@@ -2,6 +2,8 @@
 
 #include <QAccessibleWidget>
 
+#include <utility>
+
 class Memo;
 
 /// How screen readers read the text view: an editable-text role, read-only, its whole text as the value,
@@ -36,6 +38,7 @@ public:
 
 private:
     Memo* memo() const;
-    /// The line holding \a offset, from its start to its end before the line break.
-    QString lineAt(int offset, int* startOffset, int* endOffset) const;
+    /// The character, word or line around \a offset: its start and end.
+    std::pair<int, int> span(int offset, QAccessible::TextBoundaryType boundaryType) const;
+    QString textIn(std::pair<int, int> span, int* startOffset, int* endOffset) const;
 };

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDrag>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMenu>
@@ -209,11 +210,26 @@ void Memo::mousePressEvent(QMouseEvent* event)
         offerSelection();
         return;
     }
+    // A press inside the selection may start dragging it away; the caret moves only if it does not.
+    if (!(event->modifiers() & Qt::ShiftModifier) && m_cursor.hasSelection() &&
+        position >= m_cursor.selectionStart() && position < m_cursor.selectionEnd()) {
+        m_mightDrag = true;
+        m_selecting = false;
+        return;
+    }
     moveCaret(position, event->modifiers() & Qt::ShiftModifier ? KeepAnchor : MoveAnchor);
 }
 
 void Memo::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_mightDrag && (event->buttons() & Qt::LeftButton) &&
+        (event->position().toPoint() - m_dragPoint).manhattanLength() >= QApplication::startDragDistance()) {
+        m_mightDrag = false;
+        auto* drag = new QDrag(this);
+        drag->setMimeData(selectionData());
+        drag->exec(Qt::CopyAction);
+        return;
+    }
     if (!m_selecting || !(event->buttons() & Qt::LeftButton))
         return;
     m_dragPoint = event->position().toPoint();
@@ -236,8 +252,11 @@ void Memo::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     m_autoScroll.stop();
-    if (m_selecting)
+    if (m_mightDrag) // a click inside the selection, not a drag: the caret goes there
+        moveCaret(positionAt(event->position().toPoint()), MoveAnchor);
+    else if (m_selecting)
         offerSelection();
+    m_mightDrag = false;
     m_selecting = false;
 }
 

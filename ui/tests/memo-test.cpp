@@ -300,6 +300,10 @@ void MemoTest::mouseSetsCaretAndSelection()
     // Ctrl+C copies the selection.
     QTest::keyClick(&memo, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("quattro cinque\n"));
+
+    // A press inside the selection could drag it away; let go there, it is a click that moves the caret.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at(16));
+    QCOMPARE(memo.textCursor(), Memo::Cursor(16, 16));
 }
 
 void MemoTest::contextMenuIsQtsOwnInEachLanguage()
