@@ -78,6 +78,8 @@ class MemoTest final : public QObject {
     Q_OBJECT
 
 private slots:
+    void lineIndexIsThatOfASplit_data();
+    void lineIndexIsThatOfASplit();
     void caretMovesAsInQtsPlainTextView_data();
     void caretMovesAsInQtsPlainTextView();
     void wordsAreThoseOfQtsTextCursor_data();
@@ -85,6 +87,7 @@ private slots:
     void drawsAsQtsPlainTextView_data();
     void drawsAsQtsPlainTextView();
     void mouseSetsCaretAndSelection();
+    void pagesWheelSpaceAndTab();
     void contextMenuIsQtsOwnInEachLanguage();
     void separatorsStayInTheirLine_data();
     void separatorsStayInTheirLine();
@@ -93,6 +96,40 @@ private slots:
     void pathologicalTipsShowWhole_data();
     void pathologicalTipsShowWhole();
 };
+
+void MemoTest::lineIndexIsThatOfASplit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("widest"); // in columns
+    QTest::addRow("empty") << QString() << 0;
+    QTest::addRow("one line") << QStringLiteral("abc") << 3;
+    QTest::addRow("break at the end") << QStringLiteral("abc\n") << 3;
+    QTest::addRow("only breaks") << QStringLiteral("\n\n\n") << 0;
+    QTest::addRow("tabs to multiples of eight") << QStringLiteral("a\tb\n\t\tc\nabcdefgh\tx") << 17;
+    QTest::addRow("marks take no column") << QStringLiteral("e\u0301\u0301\u0301\nab") << 2;
+    QTest::addRow("a pair of surrogates is one column") << QStringLiteral("\U0001F600\U0001F600x") << 3;
+    QTest::addRow("separators are not breaks") << QStringLiteral("a\u2028b\u2029c\rd") << 7;
+    QTest::addRow("a line is counted up to the drawn length")
+        << QString(MemoText::drawnLength + 50, u'x') + u'\n' << MemoText::drawnLength;
+}
+
+void MemoTest::lineIndexIsThatOfASplit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, widest);
+    const MemoText shown(text);
+    const QStringList lines = text.split(u'\n');
+    QCOMPARE(shown.lineCount(), int(lines.size()));
+    int start = 0;
+    for (int line = 0; line < shown.lineCount(); ++line) {
+        QCOMPARE(shown.lineStart(line), start);
+        QCOMPARE(shown.line(line), lines[line]);
+        for (int position = start; position <= start + lines[line].size(); ++position)
+            QCOMPARE(shown.lineOf(position), line);
+        start += int(lines[line].size()) + 1;
+    }
+    QCOMPARE(shown.widestColumns(), widest);
+}
 
 void MemoTest::caretMovesAsInQtsPlainTextView_data()
 {
@@ -304,6 +341,63 @@ void MemoTest::mouseSetsCaretAndSelection()
     // A press inside the selection could drag it away; let go there, it is a click that moves the caret.
     QTest::mouseClick(viewport, Qt::LeftButton, {}, at(16));
     QCOMPARE(memo.textCursor(), Memo::Cursor(16, 16));
+}
+
+void MemoTest::pagesWheelSpaceAndTab()
+{
+    QWidget window;
+    auto* memo = new Memo(&window);
+    auto* next = new QPlainTextEdit(&window);
+    memo->setGeometry(0, 0, 300, 200);
+    next->setGeometry(0, 210, 100, 50);
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "riga " + std::to_string(i) + "\r\n";
+    memo->loadText(text);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    memo->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QScrollBar* scroll = memo->verticalScrollBar();
+    const int page = scroll->pageStep();
+    const auto caretLine = [&] { return memo->text().lineOf(memo->textCursor().position()); };
+
+    QTest::keyClick(memo, Qt::Key_PageDown);
+    QCOMPARE(caretLine(), page);
+    QCOMPARE(scroll->value(), page);
+    QTest::keyClick(memo, Qt::Key_PageDown, Qt::ShiftModifier);
+    QCOMPARE(caretLine(), 2 * page);
+    QCOMPARE(memo->textCursor().anchor(), memo->text().lineStart(page));
+    QTest::keyClick(memo, Qt::Key_PageUp);
+    QCOMPARE(caretLine(), page);
+    QVERIFY(!memo->textCursor().hasSelection());
+    QTest::keyClick(memo, Qt::Key_PageUp);
+    QCOMPARE(caretLine(), 0);
+    QCOMPARE(scroll->value(), 0);
+
+    // The space bar pages the view, the caret left where it is; the wheel scrolls lines, Ctrl with it
+    // nothing.
+    QTest::keyClick(memo, Qt::Key_Space);
+    QCOMPARE(scroll->value(), page);
+    QTest::keyClick(memo, Qt::Key_Space, Qt::ShiftModifier);
+    QCOMPARE(scroll->value(), 0);
+    QCOMPARE(memo->textCursor().position(), 0);
+    const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
+        const QPointF at(50, 50);
+        QWheelEvent event(at, memo->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(memo->viewport(), &event);
+    };
+    wheel(Qt::NoModifier);
+    QCOMPARE(scroll->value(), QApplication::wheelScrollLines());
+    wheel(Qt::ControlModifier);
+    QCOMPARE(scroll->value(), QApplication::wheelScrollLines());
+
+    // Tab moves the focus on and leaves the text as it is.
+    QTest::keyClick(memo, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+    QCOMPARE(memo->toPlainText(), Memo::displayText(text));
 }
 
 void MemoTest::contextMenuIsQtsOwnInEachLanguage()
