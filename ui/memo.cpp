@@ -186,9 +186,8 @@ void Memo::updateScrollBars()
     const int page = linesInSight();
     vertical->setRange(0, std::max(0, m_text.lineCount() - page));
     vertical->setPageStep(page);
-    // Room after the widest line for the caret to stand at its end.
     QScrollBar* horizontal = horizontalScrollBar();
-    const int width = m_lines.widestWidth() + 2 * MemoLines::margin + fontMetrics().horizontalAdvance(u' ');
+    const int width = int(m_lines.widestWidth() + 2 * MemoLines::margin);
     horizontal->setRange(0, std::max(0, width - viewport()->width()));
     horizontal->setPageStep(viewport()->width());
 }
@@ -210,7 +209,7 @@ void Memo::paintEvent(QPaintEvent* event)
     const int to = std::min(m_text.lineCount() - 1, first + (area.bottom() - top) / height);
     const int caretLine = hasFocus() && m_caretOn ? m_text.lineOf(m_cursor.position()) : -1;
     const qreal x = MemoLines::margin - horizontalScrollBar()->value();
-    const int widest = m_lines.widestWidth();
+    const qreal widest = m_lines.widestWidth();
     for (int line = from; line <= to; ++line) {
         m_lines.draw(painter, line, QPointF(x, top + (line - first) * height), m_cursor.selectionStart(),
                      m_cursor.selectionEnd(), selection, line == caretLine ? m_cursor.position() : -1);

@@ -37,6 +37,9 @@ void MemoLines::setText(const MemoText* text)
 void MemoLines::setFont(const QFont& font)
 {
     m_font = font;
+    // Latin text in a fixed-pitch font gains nothing from shaping, which is most of laying out a line;
+    // scripts that need it are still shaped.
+    m_font.setStyleStrategy(QFont::StyleStrategy(m_font.styleStrategy() | QFont::PreferNoShaping));
     clear();
 }
 
@@ -46,7 +49,9 @@ void MemoLines::clear()
     const QFontMetrics metrics(m_font);
     m_lineHeight = std::max(1, metrics.lineSpacing());
     m_advance = std::max(1, metrics.horizontalAdvance(u' '));
-    m_widestWidth = m_text ? m_text->widestColumns() * m_advance : 0;
+    m_widestWidth = 0;
+    if (m_text)
+        layout(m_text->widestLine());
 }
 
 QTextLayout& MemoLines::layout(int line)
@@ -66,7 +71,7 @@ QTextLayout& MemoLines::layout(int line)
     textLine.setLeadingIncluded(true);
     textLine.setPosition(QPointF(0, 0));
     layout->endLayout();
-    m_widestWidth = std::max(m_widestWidth, int(std::ceil(textLine.naturalTextWidth())));
+    m_widestWidth = std::max(m_widestWidth, textLine.naturalTextWidth());
     return **m_layouts.insert(line, std::move(layout));
 }
 

@@ -22,9 +22,8 @@ public:
     void setFont(const QFont& font);
 
     int lineHeight() const { return m_lineHeight; }
-    /// The width the widest line needs, as far as is known: measured where a line was laid out, otherwise
-    /// from its columns.
-    int widestWidth() const { return m_widestWidth; }
+    /// The width of the widest line laid out: at first the line of most columns, then every line drawn.
+    qreal widestWidth() const { return m_widestWidth; }
 
     /// \a line laid out, its one text line at y 0.
     QTextLayout& layout(int line);
@@ -46,6 +45,6 @@ private:
     QFont m_font;
     int m_lineHeight = 1;
     int m_advance = 1;
-    int m_widestWidth = 0;
+    qreal m_widestWidth = 0;
     QHash<int, std::shared_ptr<QTextLayout>> m_layouts;
 };

@@ -28,11 +28,16 @@ void MemoText::index()
     m_starts.reserve(count + 1);
     m_starts.push_back(0);
     m_widestColumns = 0;
+    m_widestLine = 0;
     for (const char16_t* p = begin;;) {
         const char16_t* const lineEnd = std::find(p, end, u'\n');
         // Only a line that could be wider than the widest so far (a tab at most takes eight columns).
-        if ((lineEnd - p) * tabColumns > m_widestColumns)
-            m_widestColumns = std::max(m_widestColumns, columnsOf(QStringView(p, lineEnd)));
+        if ((lineEnd - p) * tabColumns > m_widestColumns) {
+            if (const int columns = columnsOf(QStringView(p, lineEnd)); columns > m_widestColumns) {
+                m_widestColumns = columns;
+                m_widestLine = int(m_starts.size()) - 1;
+            }
+        }
         if (lineEnd == end)
             break;
         p = lineEnd + 1;

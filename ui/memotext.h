@@ -32,9 +32,10 @@ public:
     /// The line that holds \a position (a position at a line's end belongs to that line).
     int lineOf(int position) const;
     /// The widest line in columns of the fixed-pitch font, tabs taken to the next multiple of
-    /// tabColumns, marks taking none, each line counted up to drawnLength units: the width the scroll
-    /// bar offers before any line is drawn.
+    /// tabColumns, marks taking none, each line counted up to drawnLength units: the line measured for
+    /// the scroll bar before any other is drawn.
     int widestColumns() const { return m_widestColumns; }
+    int widestLine() const { return m_widestLine; }
 
     static constexpr int tabColumns = 8;
 
@@ -44,4 +45,5 @@ private:
     QString m_text;
     std::vector<int> m_starts;
     int m_widestColumns = 0;
+    int m_widestLine = 0;
 };

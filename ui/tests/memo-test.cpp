@@ -256,6 +256,11 @@ void MemoTest::drawsAsQtsPlainTextView_data()
     QTest::addColumn<bool>("focused");
     QTest::addRow("lines and tabs") << QStringLiteral("uno due\n\ttre\tquattro\n\nperch\u00e8 cos\u00ec") << 0
                                     << 0 << false;
+    QTest::addRow("code and prose, where a shaping font would join letters")
+        << QStringLiteral(
+               "if (a != b && c->d >= 0) { f = \"fine\"; } // ffi fl --> <= ===\n"
+               "\u00c8 cos\u00ec: \u20ac 5, \u201cvirgolette\u201d \u2014 fin\u00e9, \u00df\u00e6\u0153")
+        << 0 << 0 << false;
     QTest::addRow("focused: the caret and the focus frame")
         << QStringLiteral("uno due\ntre") << 5 << 5 << true;
     QTest::addRow("focused with a selection") << QStringLiteral("uno due\ntre") << 9 << 2 << true;
@@ -297,6 +302,7 @@ void MemoTest::drawsAsQtsPlainTextView()
         view->verticalScrollBar()->setValue(text.count(u'\n') > 20 ? 7 : 0);
     }
     QCOMPARE(memo.verticalScrollBar()->maximum(), plain->verticalScrollBar()->maximum());
+    QCOMPARE(memo.horizontalScrollBar()->maximum(), plain->horizontalScrollBar()->maximum());
     const QImage expected = grab(*plain);
     const QImage unfocused = memo.grab().toImage();
     const QImage got = grab(memo);
