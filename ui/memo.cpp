@@ -48,7 +48,8 @@ void Memo::loadText(std::string bytes)
 {
     const bool partial = tips::visibleText(bytes).size() != bytes.size();
     QString shown = displayText(bytes);
-    // The bytes go before the line index is made, so that the two are never held together with them.
+    // The bytes are let go before the line index is made: at the peak the bytes and the decoded text are
+    // held, never the index as well.
     std::string().swap(bytes);
     if (!partial && !m_partial && shown == m_text.text())
         return;
