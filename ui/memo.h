@@ -1,6 +1,7 @@
 #pragma once
 
 #include "memolines.h"
+#include "memonavigation.h"
 #include "memotext.h"
 
 #include <QAbstractScrollArea>
@@ -123,6 +124,8 @@ private:
     void offerSelection();
     QMimeData* selectionData() const;
     void dragTo(QPoint point);
+    /// The line holding \a position, with its line break.
+    memo::Span lineSpan(int position) const;
     /// Tells screen readers where the caret and the selection are now, when something changed.
     void reportCursor(Cursor before);
 
@@ -134,6 +137,9 @@ private:
     bool m_caretOn = false;
     bool m_selecting = false;
     bool m_mightDrag = false; ///< pressed inside the selection, which a move would drag away
+    enum class SelectionUnit { Characters, Words, Lines };
+    SelectionUnit m_unit = SelectionUnit::Characters; ///< what a drag selects by
+    memo::Span m_unitSpan;                            ///< the word or line clicked, which stays selected
     QPoint m_dragPoint;
     QPoint m_tripleClickPoint;
     QBasicTimer m_blink;

@@ -201,15 +201,14 @@ void Memo::mousePressEvent(QMouseEvent* event)
     m_dragPoint = point;
     if (m_tripleClick.isActive() &&
         (point - m_tripleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
-        // A third click selects the whole line, with its line break.
-        const int line = m_text.lineOf(position);
-        const int end = line + 1 < m_text.lineCount() ? m_text.lineStart(line + 1) : m_text.size();
-        setTextCursor({m_text.lineStart(line), end});
+        // A third click selects the whole line, with its line break; dragging on takes whole lines.
+        m_unit = SelectionUnit::Lines;
+        m_unitSpan = lineSpan(m_cursor.position()); // the caret's line, where the double click left it
+        setTextCursor({m_unitSpan.start, m_unitSpan.end});
         m_tripleClick.stop();
-        m_selecting = false;
-        offerSelection();
         return;
     }
+    m_unit = SelectionUnit::Characters;
     // A press inside the selection may start dragging it away; the caret moves only if it does not.
     if (!(event->modifiers() & Qt::ShiftModifier) && m_cursor.hasSelection() &&
         position >= m_cursor.selectionStart() && position < m_cursor.selectionEnd()) {
@@ -240,11 +239,45 @@ void Memo::mouseMoveEvent(QMouseEvent* event)
         m_autoScroll.start(100, this);
 }
 
+memo::Span Memo::lineSpan(int position) const
+{
+    const int line = m_text.lineOf(position);
+    return {m_text.lineStart(line),
+            line + 1 < m_text.lineCount() ? m_text.lineStart(line + 1) : m_text.size()};
+}
+
 void Memo::dragTo(QPoint point)
 {
-    Cursor cursor = m_cursor;
-    cursor.setPosition(positionAt(point), KeepAnchor);
-    setTextCursor(cursor);
+    const int position = positionAt(point);
+    if (m_unit == SelectionUnit::Characters) {
+        Cursor cursor = m_cursor;
+        cursor.setPosition(position, KeepAnchor);
+        setTextCursor(cursor);
+        return;
+    }
+    // After a double or triple click the selection grows by whole words or lines, keeping the first, as
+    // in Qt's text controls: to the end of the word under the mouse that is nearer, or the whole line.
+    if (position >= m_unitSpan.start && position <= m_unitSpan.end) {
+        setTextCursor({m_unitSpan.start, m_unitSpan.end});
+        return;
+    }
+    const int anchor = position < m_unitSpan.start ? m_unitSpan.end : m_unitSpan.start;
+    if (m_unit == SelectionUnit::Lines) {
+        const memo::Span line = lineSpan(position);
+        setTextCursor({anchor, position < m_unitSpan.start ? line.start : line.end});
+        return;
+    }
+    const memo::Span word = memo::wordAt(m_text, position);
+    const int line = m_text.lineOf(word.start);
+    // As there, nothing changes where the mouse is at the very start of a word (Qt's cursor finds no
+    // start of word to move to).
+    if (word.start == word.end || position == word.start || m_text.lineOf(word.end) != line)
+        return;
+    const qreal x = point.x() - MemoLines::margin + horizontalScrollBar()->value();
+    const qreal startX = m_lines.xOf(line, word.start), endX = m_lines.xOf(line, word.end);
+    if (x < startX || x > endX)
+        return;
+    setTextCursor({anchor, x - startX < endX - x ? word.start : word.end});
 }
 
 void Memo::mouseReleaseEvent(QMouseEvent* event)
@@ -267,10 +300,10 @@ void Memo::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     const QPoint point = event->position().toPoint();
-    const memo::Span word = memo::wordAt(m_text, positionAt(point));
-    setTextCursor({word.start, word.end});
-    offerSelection();
-    m_selecting = false;
+    m_unit = SelectionUnit::Words;
+    m_unitSpan = memo::wordAt(m_text, positionAt(point));
+    setTextCursor({m_unitSpan.start, m_unitSpan.end});
+    m_selecting = true;
     m_tripleClickPoint = point;
     m_tripleClick.start(QApplication::doubleClickInterval(), this);
 }

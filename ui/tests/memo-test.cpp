@@ -347,6 +347,46 @@ void MemoTest::mouseSetsCaretAndSelection()
     // A press inside the selection could drag it away; let go there, it is a click that moves the caret.
     QTest::mouseClick(viewport, Qt::LeftButton, {}, at(16));
     QCOMPARE(memo.textCursor(), Memo::Cursor(16, 16));
+
+    // Held after a double click, the button selects on by whole words; after a third, by whole lines:
+    // the same as in Qt's view, which draws the same text at the same places.
+    const auto plain = plainView(memo, memo.toPlainText());
+    plain->resize(memo.size());
+    plain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plain.get()));
+    const auto send = [&](QEvent::Type type, int position, Qt::MouseButtons buttons) {
+        for (QAbstractScrollArea* view :
+             {static_cast<QAbstractScrollArea*>(&memo), static_cast<QAbstractScrollArea*>(plain.get())}) {
+            const QPointF point = at(position);
+            QMouseEvent event(type, point, view->viewport()->mapToGlobal(point),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
+            QCoreApplication::sendEvent(view->viewport(), &event);
+        }
+        const QTextCursor expected = plain->textCursor();
+        return memo.textCursor() == Memo::Cursor(expected.anchor(), expected.position())
+                   ? QString()
+                   : QStringLiteral("event %1 at %2: %3-%4, Qt %5-%6")
+                         .arg(int(type))
+                         .arg(position)
+                         .arg(memo.textCursor().anchor())
+                         .arg(memo.textCursor().position())
+                         .arg(expected.anchor())
+                         .arg(expected.position());
+    };
+    QStringList differences;
+    for (const int to : {15, 20, 1, 12, 30, 6}) {
+        QTest::keyClick(&memo, Qt::Key_Home, Qt::ControlModifier); // nothing selected to drag away
+        QTest::keyClick(plain.get(), Qt::Key_Home, Qt::ControlModifier);
+        differences << send(QEvent::MouseButtonPress, 5, Qt::LeftButton)
+                    << send(QEvent::MouseButtonRelease, 5, {})
+                    << send(QEvent::MouseButtonDblClick, 5, Qt::LeftButton)
+                    << send(QEvent::MouseMove, to, Qt::LeftButton) << send(QEvent::MouseButtonRelease, to, {})
+                    << send(QEvent::MouseButtonPress, 5, Qt::LeftButton) // the third click
+                    << send(QEvent::MouseMove, to, Qt::LeftButton)
+                    << send(QEvent::MouseButtonRelease, to, {});
+    }
+    differences.removeAll(QString());
+    QCOMPARE(differences, QStringList());
 }
 
 void MemoTest::pagesWheelSpaceAndTab()
