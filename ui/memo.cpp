@@ -72,7 +72,7 @@ void Memo::loadText(std::string bytes)
 void Memo::setTextCursor(Cursor cursor)
 {
     setCursorQuietly(cursor);
-    ensureVisible(m_cursor.position(), m_cursor.position());
+    ensureVisible(m_cursor.position());
 }
 
 void Memo::setCursorQuietly(Cursor cursor)
@@ -161,24 +161,23 @@ int Memo::positionAt(QPoint point) const
     return m_lines.positionAt(line, point.x() - MemoLines::margin + horizontalScrollBar()->value());
 }
 
-void Memo::ensureVisible(int start, int end)
+void Memo::ensureVisible(int position)
 {
-    const int line = m_text.lineOf(start);
+    // As Qt's plain text view scrolls to its caret: a line below the view comes up to be the last one
+    // wholly in sight, a line above it becomes the first; a caret beyond either side is centred.
+    const int line = m_text.lineOf(position);
+    const int height = m_lines.lineHeight();
     QScrollBar* vertical = verticalScrollBar();
     if (line < vertical->value())
         vertical->setValue(line);
-    else if (line >= vertical->value() + linesInSight())
-        vertical->setValue(line - linesInSight() + 1);
+    else if (textTop() + (line - vertical->value() + 1) * height >= viewport()->height())
+        vertical->setValue(line + 1 - viewport()->height() / height);
 
-    QScrollBar* horizontal = horizontalScrollBar();
-    const int width = viewport()->width() - 2 * MemoLines::margin;
-    const int left = int(std::floor(m_lines.xOf(line, start)));
-    const int right = m_text.lineOf(end) == line ? int(std::ceil(m_lines.xOf(line, end))) + 1 : left + 1;
     updateScrollBars(); // the line may be wider than any drawn so far
-    if (left < horizontal->value() || right - left > width)
-        horizontal->setValue(left);
-    else if (right > horizontal->value() + width)
-        horizontal->setValue(right - width);
+    QScrollBar* horizontal = horizontalScrollBar();
+    const int x = MemoLines::margin + int(m_lines.xOf(line, position));
+    if (x < horizontal->value() || x > horizontal->value() + viewport()->width() - 1)
+        horizontal->setValue(x - viewport()->width() / 2);
 }
 
 void Memo::updateScrollBars()

@@ -86,8 +86,8 @@ public:
     QRect characterRect(int position) const;
     /// The position nearest to \a point, in the viewport's coordinates.
     int positionAt(QPoint point) const;
-    /// Scrolls so that the text from \a start to \a end is in sight, its start when it is wider.
-    void ensureVisible(int start, int end);
+    /// Scrolls so that \a position is in sight, as the view does for its caret.
+    void ensureVisible(int position);
 
     /// The context menu a user expects of a read-only text: Copy and Select All, named as Qt's own text
     /// controls name them, so that Qt's translations apply.

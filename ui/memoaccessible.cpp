@@ -163,7 +163,8 @@ int MemoAccessible::offsetAtPoint(const QPoint& point) const
 
 void MemoAccessible::scrollToSubstring(int startIndex, int endIndex)
 {
-    memo()->ensureVisible(startIndex, endIndex);
+    Q_UNUSED(endIndex);
+    memo()->ensureVisible(startIndex);
 }
 
 QString MemoAccessible::attributes(int offset, int* startOffset, int* endOffset) const

@@ -108,7 +108,7 @@ void Memo::moveCaret(int position, MoveMode mode, bool keepX)
     setCursorQuietly(cursor);
     if (keepX)
         m_aimedX = aimed;
-    ensureVisible(m_cursor.position(), m_cursor.position());
+    ensureVisible(m_cursor.position());
     offerSelection();
 }
 

@@ -140,12 +140,14 @@ void MemoTest::caretMovesAsInQtsPlainTextView_data()
     QTest::addRow("combining accents and surrogates") << QStringLiteral("e\u0301e\u0301 n\u0303o\n\U0001F600x \U0001F600\u0301y");
     QTest::addRow("tabs") << QStringLiteral("\tcol\t1\nab\tc\n\t\tx");
     QTest::addRow("long, short, long") << QStringLiteral("una riga lunga di testo\nbreve\nun'altra riga lunga");
+    QTest::addRow("lines wider and more than the view") << (QStringLiteral("una riga lunga di testo, ") .repeated(3) + u'\n').repeated(30);
     QTest::addRow("no-break space and accented") << QStringLiteral("perch\u00e8\u00a0no? s\u00ec, cos\u00ec.");
     // clang-format on
 }
 
 void MemoTest::caretMovesAsInQtsPlainTextView()
 {
+    // Each key on both views, then the same caret, selection and scroll position.
     QFETCH(QString, text);
     Memo memo;
     memo.loadText(utf8(text));
@@ -202,13 +204,20 @@ void MemoTest::caretMovesAsInQtsPlainTextView()
         QTest::keyClick(plain.get(), keys[i].first, keys[i].second);
         const QTextCursor expected = plain->textCursor();
         const Memo::Cursor got = memo.textCursor();
-        QVERIFY2(got.position() == expected.position() && got.anchor() == expected.anchor(),
-                 qPrintable(QStringLiteral("key %1: caret %2 anchor %3, Qt's view %4 and %5")
-                                .arg(int(i))
-                                .arg(got.position())
-                                .arg(got.anchor())
-                                .arg(expected.position())
-                                .arg(expected.anchor())));
+        QVERIFY2(
+            got.position() == expected.position() && got.anchor() == expected.anchor() &&
+                memo.horizontalScrollBar()->value() == plain->horizontalScrollBar()->value() &&
+                memo.verticalScrollBar()->value() == plain->verticalScrollBar()->value(),
+            qPrintable(QStringLiteral("key %1: caret %2 anchor %3 scrolled %4,%5; Qt's view %6 and %7, %8,%9")
+                           .arg(int(i))
+                           .arg(got.position())
+                           .arg(got.anchor())
+                           .arg(memo.horizontalScrollBar()->value())
+                           .arg(memo.verticalScrollBar()->value())
+                           .arg(expected.position())
+                           .arg(expected.anchor())
+                           .arg(plain->horizontalScrollBar()->value())
+                           .arg(plain->verticalScrollBar()->value())));
     }
 }
 
@@ -581,7 +590,8 @@ void MemoTest::pathologicalTipsShowWhole()
     memo.setFocus();
     QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(memo.textCursor().position(), int(text.size()));
-    QCOMPARE(memo.verticalScrollBar()->value(), memo.verticalScrollBar()->maximum());
+    const QRect caret = memo.characterRect(int(text.size()));
+    QVERIFY(caret.top() >= 0 && caret.bottom() < memo.viewport()->height()); // scrolled into sight
     QTest::keyClick(&memo, Qt::Key_Left);
     QVERIFY(memo.textCursor().position() < text.size());
     QVERIFY(!memo.viewport()->grab().isNull());
