@@ -81,6 +81,7 @@ void Memo::setCursorQuietly(Cursor cursor)
     m_cursor = {std::clamp(cursor.anchor(), 0, m_text.size()),
                 std::clamp(cursor.position(), 0, m_text.size())};
     m_aimedX = -1;
+    m_pageYValid = false;
     restartBlinking();
     if (before != m_cursor) {
         viewport()->update();

@@ -116,6 +116,7 @@ private:
     void setCursorQuietly(Cursor cursor);
     /// The position on the line \a lines away from the caret's, at the column aimed at.
     int lineMove(int lines);
+    void pageMove(bool down, MoveMode mode);
     int linesInSight() const;
     /// Where the first line in sight starts in the viewport.
     int textTop() const;
@@ -134,6 +135,8 @@ private:
     Cursor m_cursor;
     bool m_partial = false; ///< the text shown was cut at a NUL
     qreal m_aimedX = -1;    ///< where Up and Down aim, -1 when at the caret
+    int m_pageY = 0;        ///< where in the view the caret was when paging began
+    bool m_pageYValid = false;
     bool m_caretOn = false;
     bool m_selecting = false;
     bool m_mightDrag = false; ///< pressed inside the selection, which a move would drag away

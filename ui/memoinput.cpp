@@ -100,6 +100,49 @@ int Memo::lineMove(int lines)
     return m_lines.positionAt(target, m_aimedX);
 }
 
+void Memo::pageMove(bool down, MoveMode mode)
+{
+    // As Qt's plain text view pages: the view scrolls by the lines wholly in sight, and the caret goes
+    // to the line at the place in the view where it was when the paging began, one line at least; a
+    // page past either end takes the caret to the first or the last line.
+    ensureVisible(m_cursor.position());
+    QScrollBar* vertical = verticalScrollBar();
+    const int height = m_lines.lineHeight();
+    const int top = vertical->value();
+    const int line = m_text.lineOf(m_cursor.position());
+    const int last = m_text.lineCount() - 1;
+    const int pageY = m_pageYValid ? m_pageY : textTop() + (line - top) * height;
+    int target = -1;
+    if (down) {
+        const int lines = (viewport()->height() - textTop()) / height;
+        if (top + lines > last)
+            target = last;
+        else
+            vertical->setValue(top + lines);
+    } else {
+        const int lines = viewport()->height() / height;
+        vertical->setValue(top - lines);
+        if (top < lines)
+            target = 0;
+    }
+    if (target < 0) {
+        // Where the caret was in the view, now in the text's own coordinates: line n starts n lines down.
+        const int newTop = vertical->value();
+        const int y = pageY + newTop * height - (newTop == 0 ? MemoLines::margin : 0);
+        target = down ? std::max(line + 1, (y + height - 1) / height) : std::min(line - 1, y / height);
+    }
+    target = std::clamp(target, 0, last);
+    int position = m_cursor.position();
+    if (target != line) {
+        if (m_aimedX < 0)
+            m_aimedX = m_lines.xOf(line, position);
+        position = m_lines.positionAt(target, m_aimedX);
+    }
+    moveCaret(position, mode, true);
+    m_pageY = pageY;
+    m_pageYValid = true;
+}
+
 void Memo::moveCaret(int position, MoveMode mode, bool keepX)
 {
     const qreal aimed = m_aimedX;
@@ -134,7 +177,6 @@ void Memo::keyPressEvent(QKeyEvent* event)
             continue;
         const int at = m_cursor.position();
         const int line = m_text.lineOf(at);
-        const int page = linesInSight();
         switch (move.step) {
         case Step::NextCharacter:
             // Right with a selection and no Shift ends at the selection's end, as in Qt's text controls.
@@ -164,13 +206,9 @@ void Memo::keyPressEvent(QKeyEvent* event)
             break;
         }
         case Step::NextPage:
-        case Step::PreviousPage: {
-            const int lines = move.step == Step::NextPage ? page : -page;
-            const int target = lineMove(lines);
-            verticalScrollBar()->setValue(verticalScrollBar()->value() + lines);
-            moveCaret(target, move.mode, true);
+        case Step::PreviousPage:
+            pageMove(move.step == Step::NextPage, move.mode);
             break;
-        }
         case Step::LineStart:
             moveCaret(m_text.lineStart(line), move.mode);
             break;

@@ -87,7 +87,7 @@ private slots:
     void drawsAsQtsPlainTextView_data();
     void drawsAsQtsPlainTextView();
     void mouseSetsCaretAndSelection();
-    void pagesWheelSpaceAndTab();
+    void spaceWheelAndTab();
     void contextMenuIsQtsOwnInEachLanguage();
     void separatorsStayInTheirLine_data();
     void separatorsStayInTheirLine();
@@ -140,6 +140,7 @@ void MemoTest::caretMovesAsInQtsPlainTextView_data()
     QTest::addRow("combining accents and surrogates") << QStringLiteral("e\u0301e\u0301 n\u0303o\n\U0001F600x \U0001F600\u0301y");
     QTest::addRow("tabs") << QStringLiteral("\tcol\t1\nab\tc\n\t\tx");
     QTest::addRow("long, short, long") << QStringLiteral("una riga lunga di testo\nbreve\nun'altra riga lunga");
+    QTest::addRow("pages of short lines") << QStringLiteral("riga %1 \tx\n").repeated(100);
     QTest::addRow("lines wider and more than the view") << (QStringLiteral("una riga lunga di testo, ") .repeated(3) + u'\n').repeated(30);
     QTest::addRow("no-break space and accented") << QStringLiteral("perch\u00e8\u00a0no? s\u00ec, cos\u00ec.");
     // clang-format on
@@ -198,6 +199,18 @@ void MemoTest::caretMovesAsInQtsPlainTextView()
         {Qt::Key_Home, ctrl},
         {Qt::Key_Up, {}},
         {Qt::Key_Left, {}},
+        {Qt::Key_PageDown, {}},
+        {Qt::Key_PageDown, {}},
+        {Qt::Key_PageDown, {}},
+        {Qt::Key_PageDown, {}},
+        {Qt::Key_PageUp, {}},
+        {Qt::Key_PageUp, shift},
+        {Qt::Key_Down, {}},
+        {Qt::Key_PageUp, {}},
+        {Qt::Key_PageUp, {}},
+        {Qt::Key_PageDown, shift},
+        {Qt::Key_End, {}},
+        {Qt::Key_PageDown, {}},
     };
     for (std::size_t i = 0; i < keys.size(); ++i) {
         QTest::keyClick(&memo, keys[i].first, keys[i].second);
@@ -398,7 +411,7 @@ void MemoTest::mouseSetsCaretAndSelection()
     QCOMPARE(differences, QStringList());
 }
 
-void MemoTest::pagesWheelSpaceAndTab()
+void MemoTest::spaceWheelAndTab()
 {
     QWidget window;
     auto* memo = new Memo(&window);
@@ -416,20 +429,6 @@ void MemoTest::pagesWheelSpaceAndTab()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QScrollBar* scroll = memo->verticalScrollBar();
     const int page = scroll->pageStep();
-    const auto caretLine = [&] { return memo->text().lineOf(memo->textCursor().position()); };
-
-    QTest::keyClick(memo, Qt::Key_PageDown);
-    QCOMPARE(caretLine(), page);
-    QCOMPARE(scroll->value(), page);
-    QTest::keyClick(memo, Qt::Key_PageDown, Qt::ShiftModifier);
-    QCOMPARE(caretLine(), 2 * page);
-    QCOMPARE(memo->textCursor().anchor(), memo->text().lineStart(page));
-    QTest::keyClick(memo, Qt::Key_PageUp);
-    QCOMPARE(caretLine(), page);
-    QVERIFY(!memo->textCursor().hasSelection());
-    QTest::keyClick(memo, Qt::Key_PageUp);
-    QCOMPARE(caretLine(), 0);
-    QCOMPARE(scroll->value(), 0);
 
     // The space bar pages the view, the caret left where it is; the wheel scrolls lines, Ctrl with it
     // nothing.
