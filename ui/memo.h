@@ -116,7 +116,8 @@ private:
     void setCursorQuietly(Cursor cursor);
     /// The position on the line \a lines away from the caret's, at the column aimed at.
     int lineMove(int lines);
-    void pageMove(bool down, MoveMode mode);
+    /// Pages down or up, the caret with the view unless \a withCaret is false.
+    void pageMove(bool down, MoveMode mode, bool withCaret = true);
     int linesInSight() const;
     /// Where the first line in sight starts in the viewport.
     int textTop() const;

@@ -100,12 +100,13 @@ int Memo::lineMove(int lines)
     return m_lines.positionAt(target, m_aimedX);
 }
 
-void Memo::pageMove(bool down, MoveMode mode)
+void Memo::pageMove(bool down, MoveMode mode, bool withCaret)
 {
     // As Qt's plain text view pages: the view scrolls by the lines wholly in sight, and the caret goes
     // to the line at the place in the view where it was when the paging began, one line at least; a
     // page past either end takes the caret to the first or the last line.
-    ensureVisible(m_cursor.position());
+    if (withCaret)
+        ensureVisible(m_cursor.position());
     QScrollBar* vertical = verticalScrollBar();
     const int height = m_lines.lineHeight();
     const int top = vertical->value();
@@ -125,6 +126,8 @@ void Memo::pageMove(bool down, MoveMode mode)
         if (top < lines)
             target = 0;
     }
+    if (!withCaret)
+        return;
     if (target < 0) {
         // Where the caret was in the view, now in the text's own coordinates: line n starts n lines down.
         const int newTop = vertical->value();
@@ -165,11 +168,9 @@ void Memo::keyPressEvent(QKeyEvent* event)
         selectAll();
         return;
     }
-    // A read-only view scrolls a page with the space bar, as Qt's own do.
+    // A read-only view pages with the space bar, as Qt's own do, the caret left where it is.
     if (event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
-        verticalScrollBar()->triggerAction(event->modifiers() & Qt::ShiftModifier
-                                               ? QAbstractSlider::SliderPageStepSub
-                                               : QAbstractSlider::SliderPageStepAdd);
+        pageMove(!(event->modifiers() & Qt::ShiftModifier), MoveAnchor, false);
         return;
     }
     for (const KeyMove& move : keyMoves) {

@@ -211,6 +211,11 @@ void MemoTest::caretMovesAsInQtsPlainTextView()
         {Qt::Key_PageDown, shift},
         {Qt::Key_End, {}},
         {Qt::Key_PageDown, {}},
+        {Qt::Key_Home, Qt::ControlModifier},
+        {Qt::Key_Space, {}},
+        {Qt::Key_Space, {}},
+        {Qt::Key_Space, shift},
+        {Qt::Key_Down, {}},
     };
     for (std::size_t i = 0; i < keys.size(); ++i) {
         QTest::keyClick(&memo, keys[i].first, keys[i].second);
