@@ -269,11 +269,9 @@ void MainWindowTest::failedTipKeepsThePreviousText()
     QFETCH(QString, message);
     Collection::fill(2);
     QFile::remove(QStringLiteral("Dati/VNK2.vnk"));
-    if (tooLarge) {
-        QFile big(QStringLiteral("Dati/VNK2.vnk"));
-        QVERIFY(big.open(QIODevice::WriteOnly));
-        QVERIFY(big.resize(8 * 1024 * 1024 + 1));
-    }
+    // Text, not a hole of NULs: only the text up to the first NUL counts against the capacity.
+    if (tooLarge)
+        Collection::writeTip(2, QByteArray(8 * 1024 * 1024 + 1, 'x'));
     start();
     choose(0);
     choose(1);
@@ -285,7 +283,7 @@ void MainWindowTest::failedTipKeepsThePreviousText()
 void MainWindowTest::reloadKeepsTheChosenTip_data()
 {
     QTest::addColumn<int>("chosen");           // -1: nothing chosen since start-up
-    QTest::addColumn<QByteArray>("catalogue"); // what "Lista.txt" holds at F3; "-" for no file
+    QTest::addColumn<QByteArray>("catalogue"); // what "Lista.txt" holds at F3; "-" for no file, "->" a link
     QTest::addColumn<int>("selected");
     QTest::addColumn<int>("tip"); // shown in the title panel and the text view
     QTest::addColumn<QString>("message");
@@ -297,6 +295,8 @@ void MainWindowTest::reloadKeepsTheChosenTip_data()
     QTest::addRow("first row stays current, so it is not selected") << 0 << four << -1 << 1 << QString();
     QTest::addRow("shorter than the chosen row") << 3 << QByteArray("01 - Tip 1\r\n02 - Tip 2\r\n") << -1 << 1 << QString();
     QTest::addRow("no catalogue keeps everything") << 2 << QByteArray("-") << 2 << 3 << QStringLiteral("Cannot open file Lista.txt");
+    // A regular file that opens but fails to read, as a disk or network error would.
+    QTest::addRow("read failing after opening keeps everything") << 2 << QByteArray("->/sys/class/net/lo/speed") << 2 << 3 << QStringLiteral("Cannot open file Lista.txt");
     QTest::addRow("empty catalogue has no current row") << 2 << QByteArray() << -1 << 3 << QStringLiteral("List index out of bounds (-1)");
     // clang-format on
 }
@@ -315,17 +315,40 @@ void MainWindowTest::reloadKeepsTheChosenTip()
     if (chosen >= 0)
         choose(chosen);
     const int rowsBefore = VNKForm->ListBox1->count();
-    if (catalogue == "-")
-        QFile::remove(QStringLiteral("Lista.txt"));
-    else
+    const int currentBefore = VNKForm->ListBox1->currentRow();
+    const bool fails = catalogue.startsWith('-');
+    QFile::remove(QStringLiteral("Lista.txt"));
+    if (catalogue.startsWith("->")) {
+        const QString target = QString::fromUtf8(catalogue.mid(2));
+        QFile probe(target);
+        if (!probe.open(QIODevice::ReadOnly) || probe.read(1) != QByteArray() ||
+            probe.error() == QFile::NoError)
+            QSKIP(qPrintable(target + QStringLiteral(" can't stand for a file whose read fails here")));
+        QVERIFY(QFile::link(target, QStringLiteral("Lista.txt")));
+    } else if (!fails) {
         Collection::write(QStringLiteral("Lista.txt"), catalogue);
+    }
 
     VNKForm->Ricarica1->trigger();
     QCOMPARE(m_failures, message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(VNKForm->ListBox1->count(), catalogue == "-" ? rowsBefore : int(catalogue.count("\r\n")));
+    QCOMPARE(VNKForm->ListBox1->count(), fails ? rowsBefore : int(catalogue.count("\r\n")));
     QCOMPARE(VNKForm->ListBox1->selectedRow(), selected);
     QCOMPARE(VNKForm->Panel1->caption(), shown(Collection::title(tip)));
     QCOMPARE(VNKForm->Memo1->bytes(), Collection::text(tip).toStdString());
+    if (!fails)
+        return;
+    QCOMPARE(VNKForm->ListBox1->currentRow(), currentBefore);
+    // Once the catalogue reads again, the next reload keeps the chosen tip as ever.
+    m_failures.clear();
+    QFile::remove(QStringLiteral("Lista.txt"));
+    Collection::write(QStringLiteral("Lista.txt"),
+                      "01 - Tip 1\r\n02 - Tip 2\r\n03 - Tip 3\r\n04 - Tip 4\r\n");
+    VNKForm->Ricarica1->trigger();
+    QVERIFY(m_failures.isEmpty());
+    QCOMPARE(VNKForm->ListBox1->count(), 4);
+    QCOMPARE(VNKForm->ListBox1->selectedRow(), selected);
+    QCOMPARE(VNKForm->ListBox1->currentRow(), currentBefore);
+    QCOMPARE(VNKForm->Panel1->caption(), shown(Collection::title(tip)));
 }
 
 void MainWindowTest::reloadOfAnUnchangedTipKeepsTheScroll()
