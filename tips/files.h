@@ -68,8 +68,8 @@ public:
     /// a NUL byte, or once more than \a limit bytes are in. The bytes go to the buffer that \a reserve
     /// gives, which it makes \a capacity bytes long keeping the first \a kept; it is asked for room by what
     /// was read, never for more than 64 times that (the first time for at most a piece), so a size the file
-    /// only claims, as a sparse file does, costs no memory. The size taken at opening only tells when to
-    /// stop growing early; a file that claims less than it holds (/proc's say 0) is read as it goes on.
+    /// only claims, as a sparse file does, costs no memory. The size claimed at opening is asked for when it
+    /// lies within that reach; a file that holds more than it claims (/proc's claim 0) is read on as it goes.
     /// Returns the number of bytes read.
     std::size_t readVisible(const std::function<char*(std::size_t capacity, std::size_t kept)>& reserve,
                             std::size_t limit = std::size_t(-1));
