@@ -181,13 +181,9 @@ void PanelsTest::closingGivesTheFocusBackWhereItWas()
                                                          : static_cast<QWidget*>(VNKForm->ListBox1);
     VNKForm->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), VNKForm);
-    // As a click into it gives it the focus.
-    QTest::mouseClick(focused == VNKForm->Memo1 ? VNKForm->Memo1->viewport() : VNKForm->ListBox1->viewport(),
-                      Qt::LeftButton, {}, QPoint(5, 5));
-    focused->setFocus(Qt::MouseFocusReason);
+    focused->setFocus(Qt::MouseFocusReason); // as a click into it does
     QTRY_COMPARE(QApplication::focusWidget(), focused);
 
-    VNKForm->Aggiornamenti1->setEnabled(true);
     showPanel(panel);
     QVERIFY(!VNKForm->isEnabled());
     if (how == QLatin1String("Enter"))
@@ -195,6 +191,9 @@ void PanelsTest::closingGivesTheFocusBackWhereItWas()
     else
         panel->close();
     QVERIFY(!panel->isVisible());
+    // The window manager gives the main window back (the offscreen platform has none to do it).
+    if (!QApplication::activeWindow())
+        VNKForm->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), VNKForm);
     QTRY_COMPARE(QApplication::focusWidget(), focused);
 }
