@@ -70,6 +70,8 @@ std::optional<int> takeCommandLine(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
 
     QCommandLineParser parser;
+    // "-platform" is one unknown option, not eight letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral(
         "Shows the programming tips of the collection in FOLDER (by default the working folder):\n"
         "its catalogue Lista.txt and the tips' texts in Dati/VNK<n>.vnk."));

@@ -90,7 +90,7 @@ std::optional<QByteArray> choosePlatform()
     const QByteArray display = environment("DISPLAY");
     const QByteArray wayland = environment("WAYLAND_DISPLAY");
     const QByteArray chosen = environment("QT_QPA_PLATFORM");
-    const QByteArray chosenName = chosen.left(chosen.indexOf(':'));
+    const QByteArray chosenName = chosen.split(':').front();
 
     if (chosenName == "xcb")
         return xDisplayAnswers() ? std::optional(QByteArray()) : cannotConnect("display " + display);
