@@ -120,6 +120,9 @@ void TVNKForm::createMenu()
     Listadeifiles1 =
         item(Informazioni1, QStringLiteral("&Lista Tips originali"), QKeySequence(Qt::CTRL | Qt::Key_L));
     Info1 = item(Informazioni1, QStringLiteral("&Info..."), QKeySequence(Qt::CTRL | Qt::Key_I));
+    // The menus drop down as windows of their own, which take no font from this one by themselves.
+    for (QMenu* menu : {VNK1, Informazioni1})
+        menu->setFont(font());
 }
 
 void TVNKForm::createConnections()
