@@ -16,11 +16,13 @@
 #include "tips/files.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShowEvent>
+#include <QWindow>
 
 TVNKForm* VNKForm = nullptr;
 
@@ -156,9 +158,7 @@ void TVNKForm::CopiaTip1Click()
 
 void TVNKForm::TrovaTip1Click()
 {
-    TrovaForm->show();
-    TrovaForm->raise();
-    TrovaForm->activateWindow();
+    TrovaForm->bringToFront();
 }
 
 void TVNKForm::Ricarica1Click()
@@ -200,7 +200,10 @@ void TVNKForm::focusWindow()
     if (!isEnabled() || !isVisible())
         throw tips::Failure(std::string(tips::messages::cannotFocus));
     raise();
-    activateWindow();
+    // Asked of the window itself: with the search dialog transient for this window and holding the focus,
+    // Qt counts this window as active already, and activateWindow() would do nothing.
+    if (QApplication::activeWindow() != this)
+        windowHandle()->requestActivate();
 }
 
 void TVNKForm::showEvent(QShowEvent* event)

@@ -123,4 +123,10 @@ bool onNativeWayland()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
+bool inWaylandSession()
+{
+    return onNativeWayland() || (QGuiApplication::platformName() == QLatin1String("xcb") &&
+                                 !environment("WAYLAND_DISPLAY").isEmpty());
+}
+
 } // namespace ui
