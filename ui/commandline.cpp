@@ -48,6 +48,8 @@ int enterFolder(const std::string& given)
     const fs::path folder = folderOf(given);
     std::error_code error;
     const fs::file_status status = fs::status(folder, error);
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+        return folderError(given, "can't be read", error.message());
     if (!fs::exists(status))
         return folderError(given, "does not exist");
     if (!fs::is_directory(status))
