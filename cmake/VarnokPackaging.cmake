@@ -35,5 +35,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # the fonts the windows ask for are named here, as nothing links them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comic-neue, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 include(CPack)

@@ -110,6 +110,9 @@ InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area)
 void InfoPanel::createFrame(const QString& title, QSize clientSize)
 {
     setWindowTitle(title);
+    // Named, not left to the system's default family, which on a machine with only the fonts the program
+    // needs may well be a Comic one.
+    setFont(look::font(look::msSansSerif, 11));
     // A secondary window: closing the main window ends the program even while a panel is shown.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(clientSize);

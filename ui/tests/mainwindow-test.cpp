@@ -3,22 +3,29 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
+#include "accessibility.h"
 #include "application.h"
 #include "bevelpanel.h"
 #include "dispatch.h"
+#include "errorbox.h"
 #include "infopanel.h"
 #include "memo.h"
 #include "splitter.h"
 #include "tiplist.h"
 #include "tips/failure.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +113,10 @@ private slots:
     void reloadKeepsTheChosenTip();
     void reloadOfAnUnchangedTipKeepsTheScroll();
     void copyPutsTheWholeTipOnTheClipboard();
+    void textViewContextMenuSpeaksItalian_data();
+    void textViewContextMenuSpeaksItalian();
+    void windowsUseTheirNamedFontNotTheSystemDefault_data();
+    void windowsUseTheirNamedFontNotTheSystemDefault();
     void menuHasTheDesignedCaptionsAndShortcuts_data();
     void menuHasTheDesignedCaptionsAndShortcuts();
     void shortcutsWorkFromOtherWindowsOnlyWhileEnabled();
@@ -392,6 +403,90 @@ void MainWindowTest::copyPutsTheWholeTipOnTheClipboard()
     QCOMPARE(memo->textCursor().position(), 0);
     QCOMPARE(memo->horizontalScrollBar()->value(), 0);
     QCOMPARE(memo->verticalScrollBar()->value(), 0);
+}
+
+void MainWindowTest::textViewContextMenuSpeaksItalian_data()
+{
+    QTest::addColumn<QContextMenuEvent::Reason>("reason");
+    QTest::addRow("right click") << QContextMenuEvent::Mouse;
+    QTest::addRow("menu key") << QContextMenuEvent::Keyboard;
+}
+
+void MainWindowTest::textViewContextMenuSpeaksItalian()
+{
+    QFETCH(QContextMenuEvent::Reason, reason);
+    Collection::fill(1);
+    start();
+    choose(0);
+    // Read by the texts it shows, and closed: from inside the menu's own loop if it runs one, else after.
+    QStringList shown;
+    const auto readMenu = [&shown] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup || !shown.isEmpty())
+            return;
+        for (const QAction* action : popup->actions()) {
+            if (!action->isSeparator())
+                shown << ui::shownCaption(action->text().section(QLatin1Char('\t'), 0, 0));
+        }
+        popup->close();
+    };
+    QTimer::singleShot(0, VNKForm, readMenu);
+    QWidget* view = VNKForm->Memo1->viewport();
+    const QPoint inside = view->rect().center();
+    QContextMenuEvent event(reason, inside, view->mapToGlobal(inside));
+    QApplication::sendEvent(view, &event);
+    QTRY_VERIFY((readMenu(), !shown.isEmpty()));
+    QVERIFY2(shown.contains(QStringLiteral("Copia")), qPrintable(shown.join(QStringLiteral(", "))));
+    QVERIFY2(shown.contains(QStringLiteral("Seleziona tutto")), qPrintable(shown.join(QStringLiteral(", "))));
+    QVERIFY(!shown.contains(QStringLiteral("Copy")));
+    QVERIFY(!shown.contains(QStringLiteral("Select All")));
+}
+
+void MainWindowTest::windowsUseTheirNamedFontNotTheSystemDefault_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* window : {"main window", "its menus", "updates panel", "author panel",
+                               "first-release panel", "search dialog", "error box"})
+        QTest::addRow("%s", window) << QString::fromLatin1(window);
+}
+
+void MainWindowTest::windowsUseTheirNamedFontNotTheSystemDefault()
+{
+    QFETCH(QString, window);
+    // As on a machine with only the fonts the program needs: the system's sans-serif is a Comic one.
+    const QFont systemDefault = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("Comic Neue")));
+    const auto restore = qScopeGuard([&] { QApplication::setFont(systemDefault); });
+
+    ErrorBox box(QStringLiteral("Cannot open file Lista.txt."));
+    QList<QWidget*> drawn;
+    if (window == QStringLiteral("main window"))
+        drawn = {VNKForm, VNKForm->MainMenu1};
+    else if (window == QStringLiteral("its menus"))
+        drawn = {VNKForm->VNK1, VNKForm->Informazioni1};
+    else if (window == QStringLiteral("updates panel"))
+        drawn = {AggiorForm};
+    else if (window == QStringLiteral("author panel"))
+        drawn = {InfoForm};
+    else if (window == QStringLiteral("first-release panel"))
+        drawn = {ListaForm};
+    else if (window == QStringLiteral("search dialog"))
+        drawn = {TrovaForm};
+    else {
+        // The box itself, its text and its button.
+        drawn = {&box};
+        for (QLabel* label : box.findChildren<QLabel*>())
+            drawn << label;
+        for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
+            drawn << button;
+    }
+    QVERIFY(drawn.size() > 1 || window != QStringLiteral("error box"));
+    for (const QWidget* widget : drawn) {
+        QVERIFY2(QFontInfo(widget->font()).family() == QStringLiteral("Liberation Sans"),
+                 qPrintable(widget->metaObject()->className() + QStringLiteral(" is drawn in ") +
+                            QFontInfo(widget->font()).family()));
+        QCOMPARE(widget->font().pixelSize(), 11);
+    }
 }
 
 void MainWindowTest::menuHasTheDesignedCaptionsAndShortcuts_data()
