@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 # Warnings for the project's own targets; strictness behind named options.
 function(varnok_target_defaults target)
     if(MSVC)

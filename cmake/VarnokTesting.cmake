@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 # One helper adds a test of either kind: GoogleTest for the window-free library, Qt Test for the windows.
 if(BUILD_TESTING)
     if(CMAKE_CROSSCOMPILING)
