@@ -22,7 +22,10 @@ if(NOT MSVC AND NOT VARNOK_SANITIZE AND NOT VARNOK_FUZZ)
     set(varnok_optimised $<CONFIG:Release,RelWithDebInfo>)
     # Undefined first, as some compilers define their own level and a second definition would warn.
     add_compile_options("$<${varnok_optimised}:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2;-fstack-protector-strong>")
-    if(NOT WIN32 AND NOT APPLE)
+    if(WIN32)
+        # MinGW's canary and checked functions live in libssp, which the compiler links when told.
+        add_link_options("$<${varnok_optimised}:-fstack-protector-strong>")
+    elseif(NOT APPLE)
         add_link_options("$<${varnok_optimised}:LINKER:-z,relro;LINKER:-z,now>")
     endif()
 endif()
