@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 # The Debian package of what `cmake --install` puts in place:
 #   cmake --build build && cpack -G DEB --config build/CPackConfig.cmake
 # writes varnok_<version>_<architecture>.deb, installing into /usr.

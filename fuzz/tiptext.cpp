@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Tip text normalisation: a tip file read from disk and turned into the text the view shows, each break
 // one line break, decoded as its bytes say, step by step and in the view's one pass; the shown text is
 // valid UTF-8 and gives the bytes back. And reading itself: the catalogue and a tip are read up to their

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "Unit5.h"
 
 #include "Unit1.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "application.h"
 
 #include "Unit1.h"
@@ -36,7 +38,7 @@ void setUpApplication(QApplication& app)
 {
     // The name only; a display name would be appended to every window title under X11.
     QApplication::setApplicationName(applicationTitle);
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Varnok"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.varnok"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/varnok.png")));
     look::installFontSubstitutions();
     installItalianQtTexts(app);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "errorbox.h"
 
 #include "accessibility.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tiplist.h"
 
 #include "accessibility.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Files that people edit by hand, and everything else that can stand where a catalogue or a tip is
 // looked for: each is read as its bytes say, or refused with the message naming the file, and never
 // costs memory out of proportion to the text it holds.

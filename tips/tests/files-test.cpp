@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "scratchdir.h"
 #include "tips/catalogue.h"
 #include "tips/files.h"

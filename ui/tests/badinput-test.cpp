@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // What the user sees of bad files: every failure ends in the error box naming the file, the window stays
 // usable after it, and every text that comes from a file is shown as the plain text it is.
 
