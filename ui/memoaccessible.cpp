@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "memoaccessible.h"
 
 #include "memo.h"

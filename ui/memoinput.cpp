@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The text view's caret and selection under the keys and the mouse, and its context menu.
 
 #include "memo.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "memotext.h"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The text view against Qt's own plain text view, set up as the text view was before it drew its own
 // lines: the same caret moves, words, drawing and context menu; and what only this view does (separators
 // kept in their line, the same text in other line breaks, tips of pathological shapes).
