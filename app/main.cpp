@@ -3,8 +3,8 @@
 #include "Unit1.h"
 #include "application.h"
 #include "commandline.h"
-#include "forms.h"
 #include "platform.h"
+#include "program.h"
 
 #include <QApplication>
 
@@ -26,11 +26,7 @@ int main(int argc, char* argv[])
     ui::setUpApplication(app);
     ui::endAtOnceOnSessionEnd();
 
-    ui::createForms();
-
-    ui::showMainWindow(*VNKForm, ui::startupShowRequest());
-    const int exitCode = QApplication::exec();
-
-    ui::destroyForms();
-    return exitCode;
+    const ui::Program program;
+    ui::showMainWindow(program.mainWindow(), ui::startupShowRequest());
+    return QApplication::exec();
 }

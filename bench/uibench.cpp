@@ -11,11 +11,12 @@
 #include "Unit1.h"
 #include "Unit5.h"
 #include "application.h"
-#include "forms.h"
 #include "harness.h"
 #include "memo.h"
 #include "plainwindow.h"
+#include "program.h"
 #include "tiplist.h"
+#include "windowaccess.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -110,13 +111,8 @@ private:
 };
 
 /// The five windows as start-up makes them, in its order; destroyed in the reverse order.
-class Windows final {
-public:
-    Windows() { ui::createForms(); }
-    ~Windows() { ui::destroyForms(); }
-    Windows(const Windows&) = delete;
-    Windows& operator=(const Windows&) = delete;
-};
+using Windows = ui::Program;
+using ui::test::parts;
 
 struct Options {
     std::string root;
@@ -171,10 +167,10 @@ std::string addCatalogueLoad(const Options& options, std::size_t titles, bool sh
             TipList* list = nullptr;
             if (shown) {
                 windows = std::make_unique<Windows>();
-                PaintWatch watch(VNKForm->ListBox1->viewport());
-                ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+                PaintWatch watch(parts(&windows->mainWindow())->ListBox1->viewport());
+                ui::showMainWindow(windows->mainWindow(), ui::ShowRequest::Normal);
                 watch.wait();
-                list = VNKForm->ListBox1;
+                list = parts(&windows->mainWindow())->ListBox1;
             } else {
                 hidden = std::make_unique<TipList>();
                 list = hidden.get();
@@ -216,13 +212,13 @@ std::string addFirstPaint(const Options& options, std::size_t titles)
             bench::enterDirectory(dir);
             for (auto _ : state) {
                 Windows windows;
-                ShowSpan span(VNKForm);
-                PaintWatch watch(VNKForm->ListBox1->viewport());
+                ShowSpan span(&windows.mainWindow());
+                PaintWatch watch(parts(&windows.mainWindow())->ListBox1->viewport());
                 const auto start = Clock::now();
-                ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+                ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
                 watch.wait();
                 state.SetIterationTime(seconds(Clock::now() - start - span.duration()));
-                expectRows(VNKForm->ListBox1, titles);
+                expectRows(parts(&windows.mainWindow())->ListBox1, titles);
             }
         });
     });
@@ -260,11 +256,11 @@ std::string addStartUp(const Options& options)
                 std::unique_ptr<Windows> windows;
                 const auto start = Clock::now();
                 windows = std::make_unique<Windows>();
-                PaintWatch watch(VNKForm->ListBox1->viewport());
-                ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+                PaintWatch watch(parts(&windows->mainWindow())->ListBox1->viewport());
+                ui::showMainWindow(windows->mainWindow(), ui::ShowRequest::Normal);
                 watch.wait();
                 state.SetIterationTime(seconds(Clock::now() - start));
-                if (VNKForm->ListBox1->count() == 0)
+                if (parts(&windows->mainWindow())->ListBox1->count() == 0)
                     throw std::runtime_error("the sample collection did not load");
             }
         });
@@ -295,11 +291,11 @@ std::string addPlainStartUp()
 // row 2 a short one that each run starts from, so that every timed load really replaces the text.
 // The load is what selecting a row does before the event loop turns again: the row selected, the tip file
 // read, decoded and set into the text view. Shown adds the text view's repaint, to its end.
-void showRow(int row, Clock::time_point* loaded = nullptr)
+void showRow(TVNKForm* main, int row, Clock::time_point* loaded = nullptr)
 {
-    PaintWatch watch(VNKForm->Memo1->viewport());
-    VNKForm->ListBox1->selectRow(row);
-    VNKForm->showCurrentTip();
+    PaintWatch watch(parts(main)->Memo1->viewport());
+    parts(main)->ListBox1->selectRow(row);
+    main->showCurrentTip();
     if (loaded)
         *loaded = Clock::now();
     watch.wait();
@@ -312,20 +308,20 @@ std::string addTipLoad(const Options& options, const std::string& tag, int row, 
         guarded(state, [&] {
             bench::enterDirectory(dir);
             Windows windows;
-            PaintWatch painted(VNKForm->ListBox1->viewport());
-            ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+            PaintWatch painted(parts(&windows.mainWindow())->ListBox1->viewport());
+            ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
             painted.wait();
             const std::string path = "Dati/VNK" + std::to_string(row + 1) + ".vnk";
             std::ifstream file(path, std::ios::binary);
             const QString expected = Memo::displayText(std::string(std::istreambuf_iterator<char>(file), {}));
             for (auto _ : state) {
-                showRow(2);
+                showRow(&windows.mainWindow(), 2);
                 Clock::time_point loaded;
                 const auto start = Clock::now();
-                showRow(row, &loaded);
+                showRow(&windows.mainWindow(), row, &loaded);
                 state.SetIterationTime(seconds((shown ? Clock::now() : loaded) - start));
             }
-            if (VNKForm->Memo1->toPlainText() != expected)
+            if (parts(&windows.mainWindow())->Memo1->toPlainText() != expected)
                 throw std::runtime_error("the text view does not hold " + path);
         });
     });
@@ -341,22 +337,23 @@ std::string addTipAction(const Options& options, const std::string& tag, int row
         guarded(state, [&] {
             bench::enterDirectory(dir);
             Windows windows;
-            PaintWatch painted(VNKForm->ListBox1->viewport());
-            ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+            PaintWatch painted(parts(&windows.mainWindow())->ListBox1->viewport());
+            ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
             painted.wait();
-            showRow(row);
+            showRow(&windows.mainWindow(), row);
             for (auto _ : state) {
                 const auto start = Clock::now();
                 if (copy) {
-                    PaintWatch watch(VNKForm->Memo1->viewport());
-                    VNKForm->CopiaTip1->trigger();
+                    PaintWatch watch(parts(&windows.mainWindow())->Memo1->viewport());
+                    parts(&windows.mainWindow())->CopiaTip1->trigger();
                     watch.wait();
                 } else {
-                    VNKForm->Memo1->viewport()->repaint();
+                    parts(&windows.mainWindow())->Memo1->viewport()->repaint();
                 }
                 state.SetIterationTime(seconds(Clock::now() - start));
             }
-            if (copy && QGuiApplication::clipboard()->text() != VNKForm->Memo1->toPlainText())
+            if (copy &&
+                QGuiApplication::clipboard()->text() != parts(&windows.mainWindow())->Memo1->toPlainText())
                 throw std::runtime_error("F1 did not copy the whole text");
         });
     });
@@ -480,13 +477,13 @@ void measureTipMemory(const std::string& collection, int row)
 {
     bench::enterDirectory(collection);
     Windows windows;
-    PaintWatch watch(VNKForm->ListBox1->viewport());
-    ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+    PaintWatch watch(parts(&windows.mainWindow())->ListBox1->viewport());
+    ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
     watch.wait();
-    showRow(2);
+    showRow(&windows.mainWindow(), 2);
     const long before = statusKib("VmRSS:");
     const bool peakReset = bool(std::ofstream("/proc/self/clear_refs") << "5" << std::flush);
-    showRow(row);
+    showRow(&windows.mainWindow(), row);
     std::cout << statusKib("VmRSS:") - before << ' ' << (peakReset ? statusKib() - before : -1) << std::endl;
 }
 
@@ -495,8 +492,8 @@ void measureMemory(const std::string& collection)
 {
     bench::enterDirectory(collection);
     Windows windows;
-    PaintWatch watch(VNKForm->ListBox1->viewport());
-    ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+    PaintWatch watch(parts(&windows.mainWindow())->ListBox1->viewport());
+    ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
     watch.wait();
     std::cout << peakResidentKib() << std::endl;
 }

@@ -2,10 +2,6 @@
 
 #include "Unit1.h"
 
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
 #include "alignlayout.h"
 #include "application.h"
 #include "bevelpanel.h"
@@ -26,10 +22,19 @@
 #include <QShowEvent>
 #include <QWindow>
 
-TVNKForm* VNKForm = nullptr;
+#include <algorithm>
+#include <utility>
 
-TVNKForm::TVNKForm(QWidget* parent)
-    : QMainWindow(parent)
+namespace {
+void open(const std::function<void()>& opener)
+{
+    if (opener)
+        opener();
+}
+} // namespace
+
+TVNKForm::TVNKForm(Openers openers)
+    : m_open(std::move(openers))
 {
     createFrame();
     createComponents();
@@ -58,51 +63,51 @@ void TVNKForm::createComponents()
     auto* clientLayout = new AlignLayout(client);
     setCentralWidget(client);
 
-    Panel1 = new BevelPanel(client);
-    Panel1->setBevels(BevelPanel::Bevel::Raised, BevelPanel::Bevel::Lowered, 1);
-    Panel1->resize(0, 33);
-    Panel1->setFont(look::font(look::comicSansMs, 16));
-    QPalette titleColours = Panel1->palette();
+    ui.Panel1 = new BevelPanel(client);
+    ui.Panel1->setBevels(BevelPanel::Bevel::Raised, BevelPanel::Bevel::Lowered, 1);
+    ui.Panel1->resize(0, 33);
+    ui.Panel1->setFont(look::font(look::comicSansMs, 16));
+    QPalette titleColours = ui.Panel1->palette();
     titleColours.setColor(QPalette::WindowText, look::green);
-    Panel1->setPalette(titleColours);
-    Panel1->setAccessibleName(QStringLiteral("Titolo del Tip"));
-    clientLayout->addWidget(Panel1, AlignLayout::Align::Top);
+    ui.Panel1->setPalette(titleColours);
+    ui.Panel1->setAccessibleName(QStringLiteral("Titolo del Tip"));
+    clientLayout->addWidget(ui.Panel1, AlignLayout::Align::Top);
 
-    Panel2 = new BevelPanel(client);
-    Panel2->setBevels(BevelPanel::Bevel::Raised, BevelPanel::Bevel::Lowered, 1);
-    clientLayout->addWidget(Panel2, AlignLayout::Align::Client);
-    auto* panelLayout = new AlignLayout(Panel2);
-    const int inset = Panel2->frameInset();
+    ui.Panel2 = new BevelPanel(client);
+    ui.Panel2->setBevels(BevelPanel::Bevel::Raised, BevelPanel::Bevel::Lowered, 1);
+    clientLayout->addWidget(ui.Panel2, AlignLayout::Align::Client);
+    auto* panelLayout = new AlignLayout(ui.Panel2);
+    const int inset = ui.Panel2->frameInset();
     panelLayout->setContentsMargins(inset, inset, inset, inset);
 
-    ListBox1 = new TipList(Panel2);
-    ListBox1->resize(287, 0);
-    ListBox1->setAccessibleName(QStringLiteral("Elenco dei Tips"));
-    panelLayout->addWidget(ListBox1, AlignLayout::Align::Left);
+    ui.ListBox1 = new TipList(ui.Panel2);
+    ui.ListBox1->resize(287, 0);
+    ui.ListBox1->setAccessibleName(QStringLiteral("Elenco dei Tips"));
+    panelLayout->addWidget(ui.ListBox1, AlignLayout::Align::Left);
 
-    Splitter1 = new Splitter(Panel2);
-    Splitter1->resize(2, 0);
-    Splitter1->setControl(ListBox1);
-    Splitter1->setAccessibleName(QStringLiteral("Divisore"));
-    panelLayout->addWidget(Splitter1, AlignLayout::Align::Left);
+    ui.Splitter1 = new Splitter(ui.Panel2);
+    ui.Splitter1->resize(2, 0);
+    ui.Splitter1->setControl(ui.ListBox1);
+    ui.Splitter1->setAccessibleName(QStringLiteral("Divisore"));
+    panelLayout->addWidget(ui.Splitter1, AlignLayout::Align::Left);
 
-    Memo1 = new Memo(Panel2);
-    Memo1->setAccessibleName(QStringLiteral("Testo del Tip"));
-    panelLayout->addWidget(Memo1, AlignLayout::Align::Client);
+    ui.Memo1 = new Memo(ui.Panel2);
+    ui.Memo1->setAccessibleName(QStringLiteral("Testo del Tip"));
+    panelLayout->addWidget(ui.Memo1, AlignLayout::Align::Client);
 
     // The list has the focus when the window opens; Tab goes on to the text view.
-    setTabOrder(ListBox1, Memo1);
-    ListBox1->setFocus();
+    setTabOrder(ui.ListBox1, ui.Memo1);
+    ui.ListBox1->setFocus();
 }
 
 void TVNKForm::createMenu()
 {
-    MainMenu1 = menuBar();
+    ui.MainMenu1 = menuBar();
     // A window disabled by a panel keeps its look; only its input stops.
-    QPalette menuColours = MainMenu1->palette();
+    QPalette menuColours = ui.MainMenu1->palette();
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
         menuColours.setColor(QPalette::Disabled, role, menuColours.color(QPalette::Active, role));
-    MainMenu1->setPalette(menuColours);
+    ui.MainMenu1->setPalette(menuColours);
     const auto item = [](QMenu* menu, const QString& caption, const QKeySequence& shortcut) {
         auto* action = menu->addAction(caption);
         action->setShortcut(shortcut);
@@ -111,39 +116,39 @@ void TVNKForm::createMenu()
         return action;
     };
 
-    VNK1 = MainMenu1->addMenu(QStringLiteral("&Varnok"));
-    CopiaTip1 = item(VNK1, QStringLiteral("&Copia Tip"), QKeySequence(Qt::Key_F1));
-    TrovaTip1 = item(VNK1, QStringLiteral("&Trova Tip"), QKeySequence(Qt::Key_F2));
-    Ricarica1 = item(VNK1, QStringLiteral("&Ricarica"), QKeySequence(Qt::Key_F3));
-    N1 = VNK1->addSeparator();
-    Esci1 = item(VNK1, QStringLiteral("&Esci"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    ui.VNK1 = ui.MainMenu1->addMenu(QStringLiteral("&Varnok"));
+    ui.CopiaTip1 = item(ui.VNK1, QStringLiteral("&Copia Tip"), QKeySequence(Qt::Key_F1));
+    ui.TrovaTip1 = item(ui.VNK1, QStringLiteral("&Trova Tip"), QKeySequence(Qt::Key_F2));
+    ui.Ricarica1 = item(ui.VNK1, QStringLiteral("&Ricarica"), QKeySequence(Qt::Key_F3));
+    ui.N1 = ui.VNK1->addSeparator();
+    ui.Esci1 = item(ui.VNK1, QStringLiteral("&Esci"), QKeySequence(Qt::CTRL | Qt::Key_E));
 
-    Informazioni1 = MainMenu1->addMenu(QStringLiteral("&Informazioni"));
-    Aggiornamenti1 =
-        item(Informazioni1, QStringLiteral("&Aggiornamenti"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    Listadeifiles1 =
-        item(Informazioni1, QStringLiteral("&Lista Tips originali"), QKeySequence(Qt::CTRL | Qt::Key_L));
-    Info1 = item(Informazioni1, QStringLiteral("&Info..."), QKeySequence(Qt::CTRL | Qt::Key_I));
+    ui.Informazioni1 = ui.MainMenu1->addMenu(QStringLiteral("&Informazioni"));
+    ui.Aggiornamenti1 =
+        item(ui.Informazioni1, QStringLiteral("&Aggiornamenti"), QKeySequence(Qt::CTRL | Qt::Key_A));
+    ui.Listadeifiles1 =
+        item(ui.Informazioni1, QStringLiteral("&Lista Tips originali"), QKeySequence(Qt::CTRL | Qt::Key_L));
+    ui.Info1 = item(ui.Informazioni1, QStringLiteral("&Info..."), QKeySequence(Qt::CTRL | Qt::Key_I));
     // The menus drop down as windows of their own, which take no font from this one by themselves.
-    for (QMenu* menu : {VNK1, Informazioni1})
+    for (QMenu* menu : {ui.VNK1, ui.Informazioni1})
         menu->setFont(font());
 }
 
 void TVNKForm::createConnections()
 {
-    connect(ListBox1, &TipList::userSelected, this, ui::handler(this, &TVNKForm::ListBox1Click));
-    connect(CopiaTip1, &QAction::triggered, this, ui::handler(this, &TVNKForm::CopiaTip1Click));
-    connect(TrovaTip1, &QAction::triggered, this, ui::handler(this, &TVNKForm::TrovaTip1Click));
-    connect(Ricarica1, &QAction::triggered, this, ui::handler(this, &TVNKForm::Ricarica1Click));
-    connect(Esci1, &QAction::triggered, this, ui::handler(this, &TVNKForm::Esci1Click));
-    connect(Aggiornamenti1, &QAction::triggered, this, ui::handler(this, &TVNKForm::Aggiornamenti1Click));
-    connect(Listadeifiles1, &QAction::triggered, this, ui::handler(this, &TVNKForm::Listadeifiles1Click));
-    connect(Info1, &QAction::triggered, this, ui::handler(this, &TVNKForm::Info1Click));
+    connect(ui.ListBox1, &TipList::userSelected, this, ui::handler(this, &TVNKForm::ListBox1Click));
+    connect(ui.CopiaTip1, &QAction::triggered, this, ui::handler(this, &TVNKForm::CopiaTip1Click));
+    connect(ui.TrovaTip1, &QAction::triggered, this, ui::handler(this, &TVNKForm::TrovaTip1Click));
+    connect(ui.Ricarica1, &QAction::triggered, this, ui::handler(this, &TVNKForm::Ricarica1Click));
+    connect(ui.Esci1, &QAction::triggered, this, ui::handler(this, &TVNKForm::Esci1Click));
+    connect(ui.Aggiornamenti1, &QAction::triggered, this, ui::handler(this, &TVNKForm::Aggiornamenti1Click));
+    connect(ui.Listadeifiles1, &QAction::triggered, this, ui::handler(this, &TVNKForm::Listadeifiles1Click));
+    connect(ui.Info1, &QAction::triggered, this, ui::handler(this, &TVNKForm::Info1Click));
 }
 
 void TVNKForm::FormShow()
 {
-    ListBox1->loadCatalogue();
+    ui.ListBox1->loadCatalogue();
 }
 
 void TVNKForm::ListBox1Click()
@@ -153,21 +158,21 @@ void TVNKForm::ListBox1Click()
 
 void TVNKForm::CopiaTip1Click()
 {
-    Memo1->selectAll();
-    Memo1->copy();
-    Memo1->moveToStart();
+    ui.Memo1->selectAll();
+    ui.Memo1->copy();
+    ui.Memo1->moveToStart();
 }
 
 void TVNKForm::TrovaTip1Click()
 {
-    TrovaForm->bringToFront();
+    open(m_open.searchDialog);
 }
 
 void TVNKForm::Ricarica1Click()
 {
-    const int chosen = ListBox1->currentRow();
-    ListBox1->loadCatalogue();
-    ListBox1->selectRow(chosen);
+    const int chosen = ui.ListBox1->currentRow();
+    ui.ListBox1->loadCatalogue();
+    ui.ListBox1->selectRow(chosen);
     showCurrentTip();
 }
 
@@ -178,23 +183,76 @@ void TVNKForm::Esci1Click()
 
 void TVNKForm::Aggiornamenti1Click()
 {
-    AggiorForm->show();
+    open(m_open.updatesPanel);
 }
 
 void TVNKForm::Listadeifiles1Click()
 {
-    ListaForm->show();
+    open(m_open.firstReleasePanel);
 }
 
 void TVNKForm::Info1Click()
 {
-    InfoForm->show();
+    open(m_open.authorPanel);
 }
 
 void TVNKForm::showCurrentTip()
 {
-    Panel1->setCaption(ListBox1->currentText());
-    Memo1->loadText(tips::loadTipText(ListBox1->currentRow() + 1));
+    ui.Panel1->setCaption(ui.ListBox1->currentText());
+    ui.Memo1->loadText(tips::loadTipText(ui.ListBox1->currentRow() + 1));
+}
+
+const tips::Catalogue& TVNKForm::catalogue() const
+{
+    return ui.ListBox1->catalogue();
+}
+
+int TVNKForm::rowCount() const
+{
+    return ui.ListBox1->count();
+}
+
+void TVNKForm::selectRow(int row)
+{
+    ui.ListBox1->selectRow(row);
+}
+
+void TVNKForm::setWindowEnabled(bool enabled)
+{
+    setEnabled(enabled);
+}
+
+bool TVNKForm::windowEnabled() const
+{
+    return isEnabled();
+}
+
+bool TVNKForm::menuTakes(const QKeySequence& shortcut) const
+{
+    const auto actions = findChildren<QAction*>();
+    return std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
+        return action->isEnabled() && action->shortcuts().contains(shortcut);
+    });
+}
+
+QWindow* TVNKForm::nativeWindow() const
+{
+    return windowHandle();
+}
+
+QScreen* TVNKForm::windowScreen() const
+{
+    return screen();
+}
+
+QMargins TVNKForm::windowFrame() const
+{
+    if (!isVisible())
+        return {};
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }
 
 void TVNKForm::focusWindow()

@@ -2,8 +2,12 @@
 
 #pragma once
 
+#include "mainwindowaccess.h"
+
 #include <QMainWindow>
 #include <QRect>
+
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -13,35 +17,76 @@ class Memo;
 class Splitter;
 class TipList;
 
+namespace ui::test {
+struct Access;
+}
+
 /// The main window: the catalogue on the left, the chosen tip's title on top and its text on the right.
-class TVNKForm final : public QMainWindow {
+class TVNKForm final : public QMainWindow, public ui::MainWindowAccess {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TVNKForm)
 
 public:
-    explicit TVNKForm(QWidget* parent = nullptr);
+    /// The other windows its menu opens. Each may be empty (a main window made alone): its item does nothing.
+    struct Openers {
+        std::function<void()> searchDialog;
+        std::function<void()> updatesPanel;
+        std::function<void()> firstReleasePanel;
+        std::function<void()> authorPanel;
+    };
+
+    explicit TVNKForm(Openers openers = {});
     ~TVNKForm() override;
 
     /// Outer bounds in the restored (not maximized) state.
     static constexpr QRect restoredBounds{195, 109, 544, 375};
 
-    BevelPanel* Panel1 = nullptr;
-    BevelPanel* Panel2 = nullptr;
-    TipList* ListBox1 = nullptr;
-    Splitter* Splitter1 = nullptr;
-    Memo* Memo1 = nullptr;
+    // What the search dialog and the panels use.
+    const tips::Catalogue& catalogue() const override;
+    int rowCount() const override;
+    void selectRow(int row) override;
+    void showCurrentTip() override;
+    void focusWindow() override;
+    void setWindowEnabled(bool enabled) override;
+    bool windowEnabled() const override;
+    bool menuTakes(const QKeySequence& shortcut) const override;
+    QWindow* nativeWindow() const override;
+    QScreen* windowScreen() const override;
+    QMargins windowFrame() const override;
 
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu* VNK1 = nullptr;
-    QAction* CopiaTip1 = nullptr;
-    QAction* TrovaTip1 = nullptr;
-    QAction* Ricarica1 = nullptr;
-    QAction* N1 = nullptr;
-    QAction* Esci1 = nullptr;
-    QMenu* Informazioni1 = nullptr;
-    QAction* Aggiornamenti1 = nullptr;
-    QAction* Listadeifiles1 = nullptr;
-    QAction* Info1 = nullptr;
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    friend struct ui::test::Access;
+
+    /// The window's components, named as in its form.
+    struct Ui {
+        BevelPanel* Panel1 = nullptr;
+        BevelPanel* Panel2 = nullptr;
+        TipList* ListBox1 = nullptr;
+        Splitter* Splitter1 = nullptr;
+        Memo* Memo1 = nullptr;
+
+        QMenuBar* MainMenu1 = nullptr;
+        QMenu* VNK1 = nullptr;
+        QAction* CopiaTip1 = nullptr;
+        QAction* TrovaTip1 = nullptr;
+        QAction* Ricarica1 = nullptr;
+        QAction* N1 = nullptr;
+        QAction* Esci1 = nullptr;
+        QMenu* Informazioni1 = nullptr;
+        QAction* Aggiornamenti1 = nullptr;
+        QAction* Listadeifiles1 = nullptr;
+        QAction* Info1 = nullptr;
+    };
+
+    void createFrame();
+    void createComponents();
+    void createMenu();
+    void createConnections();
 
     // Handlers, called under dispatch() by the connections and event overrides.
     void FormShow();
@@ -54,28 +99,11 @@ public:
     void Listadeifiles1Click();
     void Info1Click();
 
-    // Operations the search dialog and the panels use.
-    /// Sets the title panel to the current row's text, then loads that tip's text into Memo1.
-    void showCurrentTip();
-    /// Gives the window the focus; Failure "Cannot focus a disabled or invisible window" when it is disabled.
-    void focusWindow();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    void createFrame();
-    void createComponents();
-    void createMenu();
-    void createConnections();
-
     void runFormShowOnce();
     void applyRestoredBounds();
 
+    Ui ui;
+    Openers m_open;
     bool m_formShown = false;
     bool m_restoredBoundsApplied = false;
 };
-
-extern TVNKForm* VNKForm;

@@ -10,25 +10,30 @@ class TAggiorForm final : public InfoPanel {
     Q_DISABLE_COPY_MOVE(TAggiorForm)
 
 public:
-    explicit TAggiorForm(QWidget* parent = nullptr);
+    explicit TAggiorForm(ui::MainWindowAccess& main);
 
-    QLabel* Label8 = nullptr; // the banner
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label12 = nullptr;
-    QLabel* Label11 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label9 = nullptr;
-    QLabel* Label10 = nullptr;
+private:
+    friend struct ui::test::Access;
+
+    /// The panel's own components, named as in its form.
+    struct Ui {
+        QLabel* Label8 = nullptr; // the banner
+        QLabel* Label1 = nullptr;
+        QLabel* Label2 = nullptr;
+        QLabel* Label3 = nullptr;
+        QLabel* Label12 = nullptr;
+        QLabel* Label11 = nullptr;
+        QLabel* Label4 = nullptr;
+        QLabel* Label5 = nullptr;
+        QLabel* Label6 = nullptr;
+        QLabel* Label7 = nullptr;
+        QLabel* Label9 = nullptr;
+        QLabel* Label10 = nullptr;
+    };
 
     void FormShow() override;
 
-private:
     void createComponents();
-};
 
-extern TAggiorForm* AggiorForm;
+    Ui ui;
+};

@@ -14,8 +14,6 @@
 #include <QTimer>
 #include <QUrl>
 
-TInfoForm* InfoForm = nullptr;
-
 namespace author {
 QString name()
 {
@@ -31,11 +29,9 @@ QString url()
 }
 } // namespace author
 
-TInfoForm::TInfoForm(QWidget* parent)
-    : InfoPanel(QStringLiteral("Informazioni"), QSize(385, 353), Area::PrimaryScreen)
+TInfoForm::TInfoForm(ui::MainWindowAccess& main)
+    : InfoPanel(QStringLiteral("Informazioni"), QSize(385, 353), Area::PrimaryScreen, main)
 {
-    // Always a parentless window (see InfoPanel); the parameter keeps the usual widget signature.
-    Q_UNUSED(parent);
     createComponents();
     createLinks();
     createDisclaimer();
@@ -49,19 +45,19 @@ void TInfoForm::createComponents()
     const QFont text = look::font(look::comicSansMs, 13);
 
     Image1 = createImage(QPoint(24, 16));
-    Label1 = createBanner(QPoint(64, 16));
-    Label2 = label(Panel1, QRect(120, 59, 145, 23), QStringLiteral("by ") + author::name(),
-                   look::font(look::comicSansMs, 16, look::Italic), look::yellow);
+    ui.Label1 = createBanner(QPoint(64, 16));
+    ui.Label2 = label(Panel1, QRect(120, 59, 145, 23), QStringLiteral("by ") + author::name(),
+                      look::font(look::comicSansMs, 16, look::Italic), look::yellow);
 
     // A raised line along the top edge of the bevel's box.
-    Bevel1 = new QFrame(Panel1);
-    Bevel1->setGeometry(92, 101, 201, 9);
-    Bevel1->setFrameStyle(QFrame::HLine | QFrame::Raised);
-    Bevel1->setFrameRect(QRect(0, 0, 201, 2));
+    ui.Bevel1 = new QFrame(Panel1);
+    ui.Bevel1->setGeometry(92, 101, 201, 9);
+    ui.Bevel1->setFrameStyle(QFrame::HLine | QFrame::Raised);
+    ui.Bevel1->setFrameRect(QRect(0, 0, 201, 2));
 
-    Label3 = label(Panel1, QPoint(72, 122), QStringLiteral("E-Mail:"), text, look::lime);
-    Label4 = label(Panel1, QPoint(72, 146), QStringLiteral("URL:"), text, look::lime);
-    Label8 =
+    ui.Label3 = label(Panel1, QPoint(72, 122), QStringLiteral("E-Mail:"), text, look::lime);
+    ui.Label4 = label(Panel1, QPoint(72, 146), QStringLiteral("URL:"), text, look::lime);
+    ui.Label8 =
         label(Panel1, QPoint(31, 178),
               QStringLiteral("Scarica gli aggiornamenti di VNK dal sito dell'autore."), text, look::white);
 }
@@ -71,27 +67,27 @@ void TInfoForm::createLinks()
     using panel::label;
     const QFont link = look::font(look::comicSansMs, 13);
 
-    Label5 = label<ClickLabel>(Panel1, QPoint(120, 122), author::email(), link, look::aqua);
-    Label5->setCursor(Qt::PointingHandCursor);
-    Label5->setToolTip(QStringLiteral("Apri il programma di Posta\na questo indirizzo"));
-    Label6 = label<ClickLabel>(Panel1, QPoint(120, 146), author::url(), link, look::aqua);
-    Label6->setCursor(Qt::PointingHandCursor);
-    Label6->setToolTip(QStringLiteral("Apri il Browser\na questo indirizzo"));
+    ui.Label5 = label<ClickLabel>(Panel1, QPoint(120, 122), author::email(), link, look::aqua);
+    ui.Label5->setCursor(Qt::PointingHandCursor);
+    ui.Label5->setToolTip(QStringLiteral("Apri il programma di Posta\na questo indirizzo"));
+    ui.Label6 = label<ClickLabel>(Panel1, QPoint(120, 146), author::url(), link, look::aqua);
+    ui.Label6->setCursor(Qt::PointingHandCursor);
+    ui.Label6->setToolTip(QStringLiteral("Apri il Browser\na questo indirizzo"));
 }
 
 void TInfoForm::createDisclaimer()
 {
-    ScrollBox1 = new QScrollArea(Panel1);
-    ScrollBox1->setGeometry(24, 208, 337, 57);
-    ScrollBox1->setFrameShape(QFrame::NoFrame);
-    ScrollBox1->setAccessibleName(QString::fromUtf8("Esclusione di responsabilità"));
-    ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QPalette black = ScrollBox1->viewport()->palette();
+    ui.ScrollBox1 = new QScrollArea(Panel1);
+    ui.ScrollBox1->setGeometry(24, 208, 337, 57);
+    ui.ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ui.ScrollBox1->setAccessibleName(QString::fromUtf8("Esclusione di responsabilità"));
+    ui.ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette black = ui.ScrollBox1->viewport()->palette();
     black.setColor(QPalette::Window, look::black);
-    ScrollBox1->viewport()->setPalette(black);
-    ScrollBox1->viewport()->setAutoFillBackground(true);
+    ui.ScrollBox1->viewport()->setPalette(black);
+    ui.ScrollBox1->viewport()->setAutoFillBackground(true);
 
-    Label7 = panel::label(
+    ui.Label7 = panel::label(
         nullptr, QRect(0, 0, 304, 126),
         QString::fromUtf8(
             "Essendo tale programma distribuito gratuitamente, l'autore e le persone/associazioni "
@@ -99,35 +95,35 @@ void TInfoForm::createDisclaimer()
             "danneggiamenti di qualsiasi tipo causati dall'uso delle informazioni quì presenti. "
             "L'utente quindi si assume tutte le responsabilità in merito a tale argomento."),
         look::font(look::comicSansMs, 13), look::red, panel::Wrap::Yes);
-    QPalette onBlack = Label7->palette();
+    QPalette onBlack = ui.Label7->palette();
     onBlack.setColor(QPalette::Window, look::black);
-    Label7->setPalette(onBlack);
-    ScrollBox1->setWidget(Label7);
+    ui.Label7->setPalette(onBlack);
+    ui.ScrollBox1->setWidget(ui.Label7);
     // The design's height fits the text in its own font; a wider substitute font must not cut the last lines.
-    Label7->resize(304, std::max(126, Label7->heightForWidth(304)));
+    ui.Label7->resize(304, std::max(126, ui.Label7->heightForWidth(304)));
 }
 
 void TInfoForm::createButtons()
 {
-    BitBtn2 = createButton(QRect(84, 288, 160, 40), QStringLiteral("&Copia indirizzi"));
-    BitBtn2->setToolTip(QStringLiteral("Copia gli indirizzi E-Mail\ne URL negli appunti"));
+    ui.BitBtn2 = createButton(QRect(84, 288, 160, 40), QStringLiteral("&Copia indirizzi"));
+    ui.BitBtn2->setToolTip(QStringLiteral("Copia gli indirizzi E-Mail\ne URL negli appunti"));
     BitBtn1 = createOkButton(QRect(251, 288, 50, 40), QStringLiteral("&OK"));
 
     // Never shown: it only holds the copy text for the clipboard.
-    Edit1 = new QLineEdit(copyText(), Panel1);
-    Edit1->setGeometry(312, 120, 33, 21);
-    Edit1->setAccessibleName(QStringLiteral("Indirizzi da copiare"));
-    Edit1->hide();
+    ui.Edit1 = new QLineEdit(copyText(), Panel1);
+    ui.Edit1->setGeometry(312, 120, 33, 21);
+    ui.Edit1->setAccessibleName(QStringLiteral("Indirizzi da copiare"));
+    ui.Edit1->hide();
 
-    setTabOrder(BitBtn2, BitBtn1);
-    setTabOrder(BitBtn1, ScrollBox1);
+    setTabOrder(ui.BitBtn2, BitBtn1);
+    setTabOrder(BitBtn1, ui.ScrollBox1);
 }
 
 void TInfoForm::createConnections()
 {
-    connect(Label5, &ClickLabel::clicked, this, ui::handler(this, &TInfoForm::Label5Click));
-    connect(Label6, &ClickLabel::clicked, this, ui::handler(this, &TInfoForm::Label6Click));
-    connect(BitBtn2, &QPushButton::clicked, this, ui::handler(this, &TInfoForm::BitBtn2Click));
+    connect(ui.Label5, &ClickLabel::clicked, this, ui::handler(this, &TInfoForm::Label5Click));
+    connect(ui.Label6, &ClickLabel::clicked, this, ui::handler(this, &TInfoForm::Label6Click));
+    connect(ui.BitBtn2, &QPushButton::clicked, this, ui::handler(this, &TInfoForm::BitBtn2Click));
 }
 
 QString TInfoForm::copyText()
@@ -141,7 +137,7 @@ void TInfoForm::FormShow()
 {
     desktop::beep();
     disableMainWindow();
-    ScrollBox1->verticalScrollBar()->setValue(0);
+    ui.ScrollBox1->verticalScrollBar()->setValue(0);
     Timer1->start();
     BitBtn1->setFocus();
 }
@@ -158,6 +154,6 @@ void TInfoForm::Label6Click()
 
 void TInfoForm::BitBtn2Click()
 {
-    Edit1->selectAll();
-    Edit1->copy();
+    ui.Edit1->selectAll();
+    ui.Edit1->copy();
 }

@@ -13,8 +13,6 @@
 
 #include <iterator>
 
-TListaForm* ListaForm = nullptr;
-
 namespace {
 
 struct Source {
@@ -114,22 +112,20 @@ QString firstTipsText()
 
 } // namespace
 
-TListaForm::TListaForm(QWidget* parent)
-    : InfoPanel(QStringLiteral("VedurAdozo"), QSize(569, 433), Area::PrimaryScreen)
+TListaForm::TListaForm(ui::MainWindowAccess& main)
+    : InfoPanel(QStringLiteral("VedurAdozo"), QSize(569, 433), Area::PrimaryScreen, main)
 {
-    // Always a parentless window (see InfoPanel); the parameter keeps the usual widget signature.
-    Q_UNUSED(parent);
     createComponents();
     createMemo();
     BitBtn1 = createOkButton(QRect(259, 368, 50, 40), QStringLiteral("OK"));
-    setTabOrder(BitBtn1, Memo1);
+    setTabOrder(BitBtn1, ui.Memo1);
 }
 
 void TListaForm::createComponents()
 {
     Image1 = createImage(QPoint(116, 16));
-    Label8 = createBanner(QPoint(156, 16));
-    Label1 =
+    ui.Label8 = createBanner(QPoint(156, 16));
+    ui.Label1 =
         panel::label(Panel1, QRect(111, 80, 347, 36),
                      QString::fromUtf8("Vene quì riportata la lista dei 50 Tips distribuiti con la versione "
                                        "originale di VNK senza successivi aggiornamenti."),
@@ -138,24 +134,24 @@ void TListaForm::createComponents()
 
 void TListaForm::createMemo()
 {
-    Memo1 = new QPlainTextEdit(Panel1);
-    Memo1->setGeometry(22, 136, 525, 217);
-    Memo1->setAccessibleName(QStringLiteral("Lista dei Tips originali"));
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->setFont(look::font(look::msSansSerif, 12));
-    QPalette palette = Memo1->palette();
+    ui.Memo1 = new QPlainTextEdit(Panel1);
+    ui.Memo1->setGeometry(22, 136, 525, 217);
+    ui.Memo1->setAccessibleName(QStringLiteral("Lista dei Tips originali"));
+    ui.Memo1->setFrameShape(QFrame::NoFrame);
+    ui.Memo1->setFont(look::font(look::msSansSerif, 12));
+    QPalette palette = ui.Memo1->palette();
     palette.setColor(QPalette::Base, look::black);
     palette.setColor(QPalette::Text, look::silver);
-    Memo1->setPalette(palette);
-    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    ui.Memo1->setPalette(palette);
+    ui.Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ui.Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    ui.Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     // A text view's tab stops are every eight average characters of its font.
-    Memo1->setTabStopDistance(8 * QFontMetrics(Memo1->font()).averageCharWidth());
-    Memo1->setTabChangesFocus(true);
-    Memo1->setPlainText(firstTipsText());
-    Memo1->setReadOnly(true);
-    Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    ui.Memo1->setTabStopDistance(8 * QFontMetrics(ui.Memo1->font()).averageCharWidth());
+    ui.Memo1->setTabChangesFocus(true);
+    ui.Memo1->setPlainText(firstTipsText());
+    ui.Memo1->setReadOnly(true);
+    ui.Memo1->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void TListaForm::FormShow()

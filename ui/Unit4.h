@@ -12,17 +12,22 @@ class TListaForm final : public InfoPanel {
     Q_DISABLE_COPY_MOVE(TListaForm)
 
 public:
-    explicit TListaForm(QWidget* parent = nullptr);
+    explicit TListaForm(ui::MainWindowAccess& main);
 
-    QLabel* Label8 = nullptr; // the banner
-    QLabel* Label1 = nullptr;
-    QPlainTextEdit* Memo1 = nullptr;
+private:
+    friend struct ui::test::Access;
+
+    /// The panel's own components, named as in its form.
+    struct Ui {
+        QLabel* Label8 = nullptr; // the banner
+        QLabel* Label1 = nullptr;
+        QPlainTextEdit* Memo1 = nullptr;
+    };
 
     void FormShow() override;
 
-private:
     void createComponents();
     void createMemo();
-};
 
-extern TListaForm* ListaForm;
+    Ui ui;
+};

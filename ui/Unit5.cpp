@@ -2,16 +2,14 @@
 
 #include "Unit5.h"
 
-#include "Unit1.h"
 #include "application.h"
 #include "dispatch.h"
 #include "fonts.h"
+#include "mainwindowaccess.h"
 #include "platform.h"
 #include "resultlist.h"
-#include "tiplist.h"
 #include "tips/search.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -25,8 +23,6 @@
 
 #include <algorithm>
 #include <limits>
-
-TTrovaForm* TrovaForm = nullptr;
 
 namespace {
 
@@ -60,8 +56,8 @@ public:
 
 } // namespace
 
-TTrovaForm::TTrovaForm(QWidget* parent)
-    : QDialog(parent)
+TTrovaForm::TTrovaForm(ui::MainWindowAccess& main)
+    : m_main(main)
 {
     createFrame();
     createComponents();
@@ -94,30 +90,30 @@ void TTrovaForm::createComponents()
     const QFont comic11 = look::font(look::comicSansMs, 11);
     const QFont comic16 = look::font(look::comicSansMs, 16);
 
-    Edit1 = new QLineEdit(m_client);
-    Edit1->setGeometry(104, 0, 201, 23);
-    Edit1->setFont(comic11);
-    Edit1->setMaxLength(std::numeric_limits<int>::max());
+    ui.Edit1 = new QLineEdit(m_client);
+    ui.Edit1->setGeometry(104, 0, 201, 23);
+    ui.Edit1->setFont(comic11);
+    ui.Edit1->setMaxLength(std::numeric_limits<int>::max());
 
-    Label1 = new QLabel(m_client);
-    Label1->setGeometry(0, 4, 100, 15);
-    Label1->setFont(comic11);
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setText(QStringLiteral("&Stringa da cercare:"));
-    Label1->setBuddy(Edit1);
+    ui.Label1 = new QLabel(m_client);
+    ui.Label1->setGeometry(0, 4, 100, 15);
+    ui.Label1->setFont(comic11);
+    ui.Label1->setTextFormat(Qt::PlainText);
+    ui.Label1->setText(QStringLiteral("&Stringa da cercare:"));
+    ui.Label1->setBuddy(ui.Edit1);
 
-    GroupBox1 = new QGroupBox(QStringLiteral(" Ricerca in "), m_client);
-    GroupBox1->setGeometry(0, 53, 137, 81);
-    GroupBox1->setFont(comic11);
+    ui.GroupBox1 = new QGroupBox(QStringLiteral(" Ricerca in "), m_client);
+    ui.GroupBox1->setGeometry(0, 53, 137, 81);
+    ui.GroupBox1->setFont(comic11);
 
-    RadioButton1 = new QRadioButton(QStringLiteral("&Titolo dei Tips"), GroupBox1);
-    RadioButton1->setGeometry(20, 24, 97, 17);
-    RadioButton1->setFont(comic11);
-    RadioButton1->setChecked(true);
+    ui.RadioButton1 = new QRadioButton(QStringLiteral("&Titolo dei Tips"), ui.GroupBox1);
+    ui.RadioButton1->setGeometry(20, 24, 97, 17);
+    ui.RadioButton1->setFont(comic11);
+    ui.RadioButton1->setChecked(true);
 
-    RadioButton2 = new QRadioButton(QStringLiteral("&Corpo dei Tips"), GroupBox1);
-    RadioButton2->setGeometry(20, 48, 97, 17);
-    RadioButton2->setFont(comic11);
+    ui.RadioButton2 = new QRadioButton(QStringLiteral("&Corpo dei Tips"), ui.GroupBox1);
+    ui.RadioButton2->setGeometry(20, 48, 97, 17);
+    ui.RadioButton2->setFont(comic11);
 
     const auto greenButton = [&](const QString& caption, const QRect& bounds) {
         auto* button = new QPushButton(caption, m_client);
@@ -130,52 +126,52 @@ void TTrovaForm::createComponents()
         button->setPalette(palette);
         return button;
     };
-    BitBtn1 = greenButton(QStringLiteral("Tr&ova"), {184, 59, 121, 33});
-    BitBtn1->setDefault(true);
-    BitBtn2 = greenButton(QStringLiteral("&Annulla"), {184, 101, 121, 33});
+    ui.BitBtn1 = greenButton(QStringLiteral("Tr&ova"), {184, 59, 121, 33});
+    ui.BitBtn1->setDefault(true);
+    ui.BitBtn2 = greenButton(QStringLiteral("&Annulla"), {184, 101, 121, 33});
 
-    Label2 = new QLabel(m_client);
-    Label2->setGeometry(344, 0, 83, 15);
-    Label2->setFont(comic11);
-    Label2->setTextFormat(Qt::PlainText);
-    Label2->setText(QStringLiteral("Corrispondenze:"));
+    ui.Label2 = new QLabel(m_client);
+    ui.Label2->setGeometry(344, 0, 83, 15);
+    ui.Label2->setFont(comic11);
+    ui.Label2->setTextFormat(Qt::PlainText);
+    ui.Label2->setText(QStringLiteral("Corrispondenze:"));
 
-    Edit2 = new QLineEdit(m_client);
-    Edit2->setGeometry(432, 0, 33, 17);
-    Edit2->setFont(comic11);
-    Edit2->setReadOnly(true);
-    Edit2->setFrame(false);
-    QPalette buttonFace = Edit2->palette();
+    ui.Edit2 = new QLineEdit(m_client);
+    ui.Edit2->setGeometry(432, 0, 33, 17);
+    ui.Edit2->setFont(comic11);
+    ui.Edit2->setReadOnly(true);
+    ui.Edit2->setFrame(false);
+    QPalette buttonFace = ui.Edit2->palette();
     buttonFace.setColor(QPalette::Base, buttonFace.color(QPalette::Button));
-    Edit2->setPalette(buttonFace);
-    Edit2->setText(QStringLiteral("[N°]"));
-    Edit2->setAccessibleName(QStringLiteral("Corrispondenze"));
+    ui.Edit2->setPalette(buttonFace);
+    ui.Edit2->setText(QStringLiteral("[N°]"));
+    ui.Edit2->setAccessibleName(QStringLiteral("Corrispondenze"));
 
-    FindBox = new ResultList(m_client);
-    FindBox->setGeometry(344, 24, 121, 105);
-    FindBox->setAccessibleName(QStringLiteral("Risultati"));
+    ui.FindBox = new ResultList(m_client);
+    ui.FindBox->setGeometry(344, 24, 121, 105);
+    ui.FindBox->setAccessibleName(QStringLiteral("Risultati"));
 }
 
 void TTrovaForm::createTabOrder()
 {
     // Edit1, GroupBox1 (its radio buttons), BitBtn1, BitBtn2, FindBox, Edit2.
-    setTabOrder(Edit1, RadioButton1);
-    setTabOrder(RadioButton1, RadioButton2);
-    setTabOrder(RadioButton2, BitBtn1);
-    setTabOrder(BitBtn1, BitBtn2);
-    setTabOrder(BitBtn2, FindBox);
-    setTabOrder(FindBox, Edit2);
+    setTabOrder(ui.Edit1, ui.RadioButton1);
+    setTabOrder(ui.RadioButton1, ui.RadioButton2);
+    setTabOrder(ui.RadioButton2, ui.BitBtn1);
+    setTabOrder(ui.BitBtn1, ui.BitBtn2);
+    setTabOrder(ui.BitBtn2, ui.FindBox);
+    setTabOrder(ui.FindBox, ui.Edit2);
     // The first in the tab order has the focus when the dialog is first shown.
-    Edit1->setFocus();
+    ui.Edit1->setFocus();
 }
 
 void TTrovaForm::createConnections()
 {
-    connect(BitBtn1, &QPushButton::clicked, this, ui::handler(this, &TTrovaForm::BitBtn1Click));
-    connect(BitBtn2, &QPushButton::clicked, this, ui::handler(this, &TTrovaForm::BitBtn2Click));
-    connect(FindBox, &ResultList::userSelected, this, ui::handler(this, &TTrovaForm::FindBoxClick));
-    Edit1->installEventFilter(this);
-    Edit2->installEventFilter(this);
+    connect(ui.BitBtn1, &QPushButton::clicked, this, ui::handler(this, &TTrovaForm::BitBtn1Click));
+    connect(ui.BitBtn2, &QPushButton::clicked, this, ui::handler(this, &TTrovaForm::BitBtn2Click));
+    connect(ui.FindBox, &ResultList::userSelected, this, ui::handler(this, &TTrovaForm::FindBoxClick));
+    ui.Edit1->installEventFilter(this);
+    ui.Edit2->installEventFilter(this);
 }
 
 void TTrovaForm::setOuterWidth(int outerWidth)
@@ -188,29 +184,29 @@ void TTrovaForm::setOuterWidth(int outerWidth)
 void TTrovaForm::FormShow()
 {
     setOuterWidth(collapsedWidth);
-    FindBox->clear();
-    Edit2->clear();
+    ui.FindBox->clear();
+    ui.Edit2->clear();
 }
 
 void TTrovaForm::BitBtn1Click()
 {
-    FindBox->clear();
-    Edit2->clear();
-    BitBtn2->setEnabled(false);
+    ui.FindBox->clear();
+    ui.Edit2->clear();
+    ui.BitBtn2->setEnabled(false);
     {
         const BusyCursor busy(this);
-        const tips::Needle needle(Edit1->text().toStdString());
-        const auto found = [this](int tipNumber) { FindBox->append(tipNumber); };
-        if (RadioButton1->isChecked())
-            tips::searchTitles(VNKForm->ListBox1->catalogue(), needle, found);
+        const tips::Needle needle(ui.Edit1->text().toStdString());
+        const auto found = [this](int tipNumber) { ui.FindBox->append(tipNumber); };
+        if (ui.RadioButton1->isChecked())
+            tips::searchTitles(m_main.catalogue(), needle, found);
         else
-            tips::searchBodies(needle, std::size_t(VNKForm->ListBox1->count()), found);
+            tips::searchBodies(needle, std::size_t(m_main.rowCount()), found);
     }
     setOuterWidth(expandedWidth);
-    BitBtn2->setEnabled(true);
-    Edit2->setText(QString::number(FindBox->count()));
+    ui.BitBtn2->setEnabled(true);
+    ui.Edit2->setText(QString::number(ui.FindBox->count()));
     // From its first digit, as a narrow field shows a long number.
-    Edit2->setCursorPosition(0);
+    ui.Edit2->setCursorPosition(0);
 }
 
 void TTrovaForm::BitBtn2Click()
@@ -220,10 +216,10 @@ void TTrovaForm::BitBtn2Click()
 
 void TTrovaForm::FindBoxClick()
 {
-    const int tipNumber = tips::tipNumberOfEntry(FindBox->currentText().toStdString());
-    VNKForm->ListBox1->selectRow(tipNumber - 1);
-    VNKForm->showCurrentTip();
-    VNKForm->focusWindow();
+    const int tipNumber = tips::tipNumberOfEntry(ui.FindBox->currentText().toStdString());
+    m_main.selectRow(tipNumber - 1);
+    m_main.showCurrentTip();
+    m_main.focusWindow();
 }
 
 void TTrovaForm::bringToFront()
@@ -252,8 +248,8 @@ void TTrovaForm::showEvent(QShowEvent* event)
     // that keeps it above that window where the compositor has no stay-on-top. Not a parent widget: it
     // stays a window of its own, usable while a panel disables the main window. An X11 session keeps the
     // dialog as it always was, transient for the program as a whole.
-    if (QWindow* own = windowHandle(); own && VNKForm && VNKForm->windowHandle() && ui::inWaylandSession())
-        own->setTransientParent(VNKForm->windowHandle());
+    if (QWindow* own = windowHandle(); own && m_main.nativeWindow() && ui::inWaylandSession())
+        own->setTransientParent(m_main.nativeWindow());
     if (m_showingAgain)
         return;
     ui::dispatch([this] { FormShow(); });
@@ -272,8 +268,8 @@ void TTrovaForm::placeOnShowing()
     QScreen* target = nullptr;
     if (const QWidget* active = QApplication::activeWindow(); active && active != this)
         target = active->screen();
-    else if (VNKForm)
-        target = VNKForm->screen();
+    else
+        target = m_main.windowScreen();
     if (!target)
         target = QGuiApplication::primaryScreen();
     if (!target)
@@ -282,8 +278,8 @@ void TTrovaForm::placeOnShowing()
     // The window manager's frame is known once the dialog has been shown; before that the main
     // window's, drawn by the same manager, is the best guess.
     QMargins frame = frameMarginsOf(this);
-    if (frame.isNull() && VNKForm && VNKForm->isVisible())
-        frame = frameMarginsOf(VNKForm);
+    if (frame.isNull())
+        frame = m_main.windowFrame();
     const QSize outer = size().grownBy(frame);
     // Placed by its client area, which every platform positions alike, whatever its frame.
     const auto placeFrameAt = [&](QPoint topLeft) {
@@ -310,13 +306,13 @@ void TTrovaForm::placeOnShowing()
 bool TTrovaForm::pressAccessKey(int key)
 {
     const QKeySequence withAlt(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
-    if (QKeySequence::mnemonic(Label1->text()) == withAlt) {
-        Edit1->setFocus(Qt::ShortcutFocusReason);
+    if (QKeySequence::mnemonic(ui.Label1->text()) == withAlt) {
+        ui.Edit1->setFocus(Qt::ShortcutFocusReason);
         return true;
     }
     for (QAbstractButton* button :
-         {static_cast<QAbstractButton*>(RadioButton1), static_cast<QAbstractButton*>(RadioButton2),
-          static_cast<QAbstractButton*>(BitBtn1), static_cast<QAbstractButton*>(BitBtn2)}) {
+         {static_cast<QAbstractButton*>(ui.RadioButton1), static_cast<QAbstractButton*>(ui.RadioButton2),
+          static_cast<QAbstractButton*>(ui.BitBtn1), static_cast<QAbstractButton*>(ui.BitBtn2)}) {
         if (QKeySequence::mnemonic(button->text()) != withAlt)
             continue;
         // As Alt with the letter does; a disabled control takes no key.
@@ -351,16 +347,12 @@ bool TTrovaForm::eventFilter(QObject* watched, QEvent* event)
 {
     bool stop = false;
     ui::dispatch([&] {
-        if (watched != Edit1 && watched != Edit2)
+        if (watched != ui.Edit1 && watched != ui.Edit2)
             return;
-        if (event->type() == QEvent::ShortcutOverride && VNKForm && VNKForm->isEnabled()) {
+        if (event->type() == QEvent::ShortcutOverride && m_main.windowEnabled()) {
             // A line edit claims some of the main window's shortcuts (Ctrl+A, to select all) for itself;
             // leave those to the main window's menu, which works from this dialog too.
-            const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
-            const auto actions = VNKForm->findChildren<QAction*>();
-            stop = std::any_of(actions.begin(), actions.end(), [&](const QAction* action) {
-                return action->isEnabled() && action->shortcuts().contains(pressed);
-            });
+            stop = m_main.menuTakes(QKeySequence(static_cast<QKeyEvent*>(event)->keyCombination()));
         } else if (event->type() == QEvent::KeyPress) {
             // Alt with a letter that no access key took (a disabled control's) must not type the letter.
             const auto* key = static_cast<QKeyEvent*>(event);

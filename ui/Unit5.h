@@ -4,6 +4,13 @@
 
 #include <QDialog>
 
+namespace ui {
+class MainWindowAccess;
+namespace test {
+struct Access;
+}
+} // namespace ui
+
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -18,25 +25,9 @@ class TTrovaForm final : public QDialog {
     Q_DISABLE_COPY_MOVE(TTrovaForm)
 
 public:
-    explicit TTrovaForm(QWidget* parent = nullptr);
+    /// A dialog that searches the catalogue of \a main and shows the chosen tip there.
+    explicit TTrovaForm(ui::MainWindowAccess& main);
     ~TTrovaForm() override;
-
-    QLabel* Label1 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QRadioButton* RadioButton1 = nullptr;
-    QRadioButton* RadioButton2 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QPushButton* BitBtn2 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLineEdit* Edit2 = nullptr;
-    ResultList* FindBox = nullptr;
-
-    // Handlers, called under dispatch() by the connections and event overrides.
-    void FormShow();
-    void BitBtn1Click();
-    void BitBtn2Click();
-    void FindBoxClick();
 
     /// Shows the dialog, or brings it to the front with the keyboard when it is shown already.
     void bringToFront();
@@ -54,6 +45,28 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend struct ui::test::Access;
+
+    /// The dialog's components, named as in its form.
+    struct Ui {
+        QLabel* Label1 = nullptr;
+        QLineEdit* Edit1 = nullptr;
+        QGroupBox* GroupBox1 = nullptr;
+        QRadioButton* RadioButton1 = nullptr;
+        QRadioButton* RadioButton2 = nullptr;
+        QPushButton* BitBtn1 = nullptr;
+        QPushButton* BitBtn2 = nullptr;
+        QLabel* Label2 = nullptr;
+        QLineEdit* Edit2 = nullptr;
+        ResultList* FindBox = nullptr;
+    };
+
+    // Handlers, called under dispatch() by the connections and event overrides.
+    void FormShow();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void FindBoxClick();
+
     void createFrame();
     void createComponents();
     void createTabOrder();
@@ -62,9 +75,9 @@ private:
     void placeOnShowing();
     bool pressAccessKey(int key);
 
+    Ui ui;
+    ui::MainWindowAccess& m_main;
     QWidget* m_client = nullptr;
     bool m_placed = false;
     bool m_showingAgain = false;
 };
-
-extern TTrovaForm* TrovaForm;

@@ -2,10 +2,10 @@
 
 #include "infopanel.h"
 
-#include "Unit1.h"
 #include "bevelpanel.h"
 #include "dispatch.h"
 #include "fonts.h"
+#include "mainwindowaccess.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -93,8 +93,9 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
-InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area)
+InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area, ui::MainWindowAccess& main)
     : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_main(main)
     , m_area(area)
 {
     createFrame(title, clientSize);
@@ -104,7 +105,7 @@ InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area)
     // A click on the disabled main window must not take the keyboard away from the panel, as the window
     // manager would let it: the focus goes back to the panel.
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
-        if (isVisible() && VNKForm && focused && focused == VNKForm->windowHandle())
+        if (isVisible() && focused && focused == m_main.nativeWindow())
             activateWindow();
     });
 }
@@ -162,8 +163,7 @@ QPushButton* InfoPanel::createOkButton(QRect bounds, const QString& caption)
 void InfoPanel::disableMainWindow()
 {
     m_focusBefore = QApplication::focusWidget();
-    if (VNKForm)
-        VNKForm->setEnabled(false);
+    m_main.setWindowEnabled(false);
 }
 
 void InfoPanel::Timer1Timer()
@@ -173,8 +173,7 @@ void InfoPanel::Timer1Timer()
 
 void InfoPanel::FormClose()
 {
-    if (VNKForm)
-        VNKForm->setEnabled(true);
+    m_main.setWindowEnabled(true);
     Timer1->stop();
 }
 
@@ -207,8 +206,8 @@ void InfoPanel::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     // The window manager keeps a transient window above its parent, and the parent's being disabled does
     // not reach it.
-    if (VNKForm && VNKForm->windowHandle())
-        windowHandle()->setTransientParent(VNKForm->windowHandle());
+    if (QWindow* main = m_main.nativeWindow())
+        windowHandle()->setTransientParent(main);
     ui::dispatch([&] { FormShow(); });
 }
 

@@ -20,6 +20,13 @@ class QPushButton;
 class QTimer;
 class QUrl;
 
+namespace ui {
+class MainWindowAccess;
+namespace test {
+struct Access;
+}
+} // namespace ui
+
 /// What the panels ask of the desktop, each behind a seam that tests replace.
 namespace desktop {
 
@@ -70,25 +77,13 @@ public:
     /// The area a panel is centred on at its first showing.
     enum class Area { Desktop, PrimaryScreen };
 
-    BevelPanel* Panel1 = nullptr;
-    QLabel* Image1 = nullptr;
-    QPushButton* BitBtn1 = nullptr;
-    QTimer* Timer1 = nullptr;
-
-    QLabel* banner() const { return m_banner; }
-
-    /// Each panel's own steps for being shown.
-    virtual void FormShow() = 0;
-    void Timer1Timer();
-    void FormClose();
-    void BitBtn1Click();
-
     /// Top-left corner of a window of \a size centred on \a area (of the given width and height, measured
     /// from the primary monitor's top-left corner at \a origin): rounded toward zero, never below 0.
     static QPoint centredPosition(QPoint origin, QSize area, QSize size);
 
 protected:
-    InfoPanel(const QString& title, QSize clientSize, Area area);
+    /// A panel over \a main, which it disables while it is shown.
+    InfoPanel(const QString& title, QSize clientSize, Area area, ui::MainWindowAccess& main);
 
     // Pieces every panel has, at the panel's own places.
     QLabel* createImage(QPoint pos);
@@ -106,10 +101,24 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+    BevelPanel* Panel1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    QTimer* Timer1 = nullptr;
+
 private:
+    friend struct ui::test::Access;
+
+    /// Each panel's own steps for being shown.
+    virtual void FormShow() = 0;
+    void Timer1Timer();
+    void FormClose();
+    void BitBtn1Click();
+
     void createFrame(const QString& title, QSize clientSize);
     void place();
 
+    ui::MainWindowAccess& m_main;
     QLabel* m_banner = nullptr;
     QPointer<QWidget> m_focusBefore; // the control that had the keyboard focus when the panel was shown
     Area m_area;

@@ -10,10 +10,10 @@
 #include "bevelpanel.h"
 #include "dispatch.h"
 #include "errorbox.h"
-#include "forms.h"
 #include "infopanel.h"
 #include "memo.h"
 #include "memotext.h"
+#include "programfixture.h"
 #include "resultlist.h"
 #include "splitter.h"
 #include "tiplist.h"
@@ -36,6 +36,9 @@
 
 #include <utility>
 #include <vector>
+
+using ui::test::frame;
+using ui::test::parts;
 
 namespace {
 
@@ -107,7 +110,7 @@ void namesBelow(QAccessibleInterface* node, QStringList& names)
 
 } // namespace
 
-class AccessibilityTest final : public QObject {
+class AccessibilityTest final : public QObject, private ui::test::ProgramFixture {
     Q_OBJECT
 
 private slots:
@@ -163,10 +166,10 @@ void AccessibilityTest::initTestCase()
         [this](std::string_view m) { m_failures << QString::fromUtf8(m.data(), qsizetype(m.size())); });
 
     // The five windows as at start-up; the main window shown, and with it the catalogue.
-    ui::createForms();
+    makeProgram();
     ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
     QVERIFY(QTest::qWaitForWindowExposed(VNKForm));
-    QCOMPARE(VNKForm->ListBox1->count(), int(titles.size()));
+    QCOMPARE(parts(VNKForm)->ListBox1->count(), int(titles.size()));
 }
 
 void AccessibilityTest::init()
@@ -185,7 +188,7 @@ void AccessibilityTest::cleanup()
 
 void AccessibilityTest::cleanupTestCase()
 {
-    ui::destroyForms();
+    destroyProgram();
     ui::setFailureSink({});
     desktop::setUrlOpener({});
     QDir::setCurrent(m_previousDir);
@@ -229,7 +232,7 @@ void AccessibilityTest::componentsReadTheirNamesAndRoles_data()
     const auto add = [](const char* tag, QWidget* component, QAccessible::Role role, const QString& name) {
         QTest::addRow("%s", tag) << component << int(role) << name;
     };
-    const TVNKForm& m = *VNKForm;
+    const auto& m = *parts(VNKForm);
     add("main: catalogue list", m.ListBox1, QAccessible::List, QStringLiteral("Elenco dei Tips"));
     add("main: text view", m.Memo1, QAccessible::EditableText, QStringLiteral("Testo del Tip"));
     add("main: title panel before a choice", m.Panel1, QAccessible::StaticText,
@@ -241,27 +244,27 @@ void AccessibilityTest::componentsReadTheirNamesAndRoles_data()
                              static_cast<InfoPanel*>(ListaForm)}) {
         const QByteArray title = panel->windowTitle().toUtf8();
         QTest::addRow("%s: black panel", title.constData())
-            << static_cast<QWidget*>(panel->Panel1) << int(QAccessible::Pane) << QString();
+            << static_cast<QWidget*>(frame(panel).Panel1) << int(QAccessible::Pane) << QString();
         QTest::addRow("%s: icon", title.constData())
-            << static_cast<QWidget*>(panel->Image1) << int(QAccessible::Graphic)
+            << static_cast<QWidget*>(frame(panel).Image1) << int(QAccessible::Graphic)
             << QStringLiteral("Icona di Varnok");
         QTest::addRow("%s: blinking banner", title.constData())
-            << static_cast<QWidget*>(panel->banner()) << int(QAccessible::StaticText)
+            << static_cast<QWidget*>(frame(panel).banner) << int(QAccessible::StaticText)
             << QStringLiteral("VNK ~ Varnok");
-        QTest::addRow("%s: OK", title.constData())
-            << static_cast<QWidget*>(panel->BitBtn1) << int(QAccessible::Button) << QStringLiteral("OK");
+        QTest::addRow("%s: OK", title.constData()) << static_cast<QWidget*>(frame(panel).BitBtn1)
+                                                   << int(QAccessible::Button) << QStringLiteral("OK");
     }
-    const TInfoForm& i = *InfoForm;
+    const auto& i = *parts(InfoForm);
     add("author: disclaimer scroll box", i.ScrollBox1, QAccessible::Client,
         QString::fromUtf8("Esclusione di responsabilità"));
     add("author: hidden copy field", i.Edit1, QAccessible::EditableText,
         QStringLiteral("Indirizzi da copiare"));
     add("author: bevel line", i.Bevel1, QAccessible::Separator, QString());
     add("author: copy button", i.BitBtn2, QAccessible::Button, QStringLiteral("Copia indirizzi"));
-    add("first-release tips: list", ListaForm->Memo1, QAccessible::EditableText,
+    add("first-release tips: list", parts(ListaForm)->Memo1, QAccessible::EditableText,
         QStringLiteral("Lista dei Tips originali"));
 
-    const TTrovaForm& t = *TrovaForm;
+    const auto& t = *parts(TrovaForm);
     add("search: label", t.Label1, QAccessible::StaticText, QStringLiteral("Stringa da cercare:"));
     add("search: string, named by its label", t.Edit1, QAccessible::EditableText,
         QStringLiteral("Stringa da cercare:"));
@@ -308,7 +311,7 @@ void AccessibilityTest::everyShownComponentHasAName()
 
 void AccessibilityTest::catalogueRowsReadAsDrawn()
 {
-    QAccessibleTableInterface* table = accessible(VNKForm->ListBox1)->tableInterface();
+    QAccessibleTableInterface* table = accessible(parts(VNKForm)->ListBox1)->tableInterface();
     QVERIFY(table);
     QCOMPARE(table->rowCount(), int(titles.size()));
     for (int row = 0; row < int(titles.size()); ++row) {
@@ -321,11 +324,11 @@ void AccessibilityTest::catalogueRowsReadAsDrawn()
 
 void AccessibilityTest::titlePanelReadsTheChosenTitle()
 {
-    TipList* list = VNKForm->ListBox1;
+    TipList* list = parts(VNKForm)->ListBox1;
     const QRect row = list->visualRect(list->model()->index(1, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
 
-    QAccessibleInterface* panel = accessible(VNKForm->Panel1);
+    QAccessibleInterface* panel = accessible(parts(VNKForm)->Panel1);
     QCOMPARE(panel->role(), QAccessible::StaticText);
     QCOMPARE(panel->text(QAccessible::Name), titles[1].second);
     QCOMPARE(panel->text(QAccessible::Description), QStringLiteral("Titolo del Tip"));
@@ -333,35 +336,36 @@ void AccessibilityTest::titlePanelReadsTheChosenTitle()
 
 void AccessibilityTest::choosingARowThroughTheScreenReaderShowsItsTip()
 {
-    QAccessibleTableInterface* table = accessible(VNKForm->ListBox1)->tableInterface();
+    QAccessibleTableInterface* table = accessible(parts(VNKForm)->ListBox1)->tableInterface();
     for (const int row : {4, 2}) {
         QVERIFY(table->selectRow(row));
-        QCOMPARE(VNKForm->ListBox1->currentRow(), row);
-        QCOMPARE(VNKForm->ListBox1->selectedRow(), row);
-        QCOMPARE(accessible(VNKForm->Panel1)->text(QAccessible::Name), titles[std::size_t(row)].second);
-        QCOMPARE(VNKForm->Memo1->toPlainText(), QStringLiteral("Testo del tip %1").arg(row + 1));
+        QCOMPARE(parts(VNKForm)->ListBox1->currentRow(), row);
+        QCOMPARE(parts(VNKForm)->ListBox1->selectedRow(), row);
+        QCOMPARE(accessible(parts(VNKForm)->Panel1)->text(QAccessible::Name),
+                 titles[std::size_t(row)].second);
+        QCOMPARE(parts(VNKForm)->Memo1->toPlainText(), QStringLiteral("Testo del tip %1").arg(row + 1));
     }
 }
 
 void AccessibilityTest::searchResultsAreReadAndChosenThroughTheScreenReader()
 {
-    VNKForm->ListBox1->selectRow(4);
+    parts(VNKForm)->ListBox1->selectRow(4);
     VNKForm->showCurrentTip();
     TrovaForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(TrovaForm));
-    TrovaForm->Edit1->setText(QStringLiteral("FILE"));
-    TrovaForm->BitBtn1Click();
-    QCOMPARE(accessible(TrovaForm->Edit2)->text(QAccessible::Value), QStringLiteral("2"));
-    QAccessibleTableInterface* table = accessible(TrovaForm->FindBox)->tableInterface();
+    parts(TrovaForm)->Edit1->setText(QStringLiteral("FILE"));
+    ui::test::Access::BitBtn1Click(*TrovaForm);
+    QCOMPARE(accessible(parts(TrovaForm)->Edit2)->text(QAccessible::Value), QStringLiteral("2"));
+    QAccessibleTableInterface* table = accessible(parts(TrovaForm)->FindBox)->tableInterface();
     QVERIFY(table);
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("Tip #1"));
     QCOMPARE(table->cellAt(1, 0)->text(QAccessible::Name), QStringLiteral("Tip #3"));
 
     QVERIFY(table->selectRow(1));
-    QCOMPARE(VNKForm->ListBox1->currentRow(), 2);
-    QCOMPARE(accessible(VNKForm->Panel1)->text(QAccessible::Name), titles[2].second);
-    QCOMPARE(VNKForm->Memo1->toPlainText(), QStringLiteral("Testo del tip 3"));
+    QCOMPARE(parts(VNKForm)->ListBox1->currentRow(), 2);
+    QCOMPARE(accessible(parts(VNKForm)->Panel1)->text(QAccessible::Name), titles[2].second);
+    QCOMPARE(parts(VNKForm)->Memo1->toPlainText(), QStringLiteral("Testo del tip 3"));
 }
 
 void AccessibilityTest::panelLabelsReadTheirCaptions_data()
@@ -380,14 +384,14 @@ void AccessibilityTest::panelLabelsReadTheirCaptions()
     const QList<QLabel*> labels = panel->findChildren<QLabel*>();
     QVERIFY(labels.size() >= 3);
     for (QLabel* label : labels) {
-        if (label == panel->Image1)
+        if (label == frame(panel).Image1)
             continue;
         QVERIFY(!label->text().isEmpty());
         QCOMPARE(accessible(label)->text(QAccessible::Name), label->text());
     }
     // The banner is read the same while it blinks black on black.
-    panel->Timer1Timer();
-    QCOMPARE(accessible(panel->banner())->text(QAccessible::Name), QStringLiteral("VNK ~ Varnok"));
+    ui::test::Access::Timer1Timer(*panel);
+    QCOMPARE(accessible(frame(panel).banner)->text(QAccessible::Name), QStringLiteral("VNK ~ Varnok"));
 }
 
 void AccessibilityTest::linksArePressedThroughTheScreenReader_data()
@@ -395,9 +399,9 @@ void AccessibilityTest::linksArePressedThroughTheScreenReader_data()
     QTest::addColumn<ClickLabel*>("link");
     QTest::addColumn<QUrl>("opened");
     QTest::addColumn<QString>("description");
-    QTest::addRow("e-mail") << InfoForm->Label5 << QUrl(QStringLiteral("mailto:") + author::email())
+    QTest::addRow("e-mail") << parts(InfoForm)->Label5 << QUrl(QStringLiteral("mailto:") + author::email())
                             << QStringLiteral("Apri il programma di Posta\na questo indirizzo");
-    QTest::addRow("web") << InfoForm->Label6 << QUrl(author::url())
+    QTest::addRow("web") << parts(InfoForm)->Label6 << QUrl(author::url())
                          << QStringLiteral("Apri il Browser\na questo indirizzo");
 }
 
@@ -437,7 +441,7 @@ void AccessibilityTest::textViewReadsAsQtsPlainTextView()
     // The text interface gives what it gives for Qt's plain text view with the same text: text by
     // characters, words and lines around every offset, the caret and the selection, set and read.
     const QString text = QStringLiteral("Uno due, tre.\n\n  quattro\tcinque\u00e8 sei\nsette");
-    Memo* memo = VNKForm->Memo1;
+    Memo* memo = parts(VNKForm)->Memo1;
     memo->loadText(text.toUtf8().toStdString());
     QPlainTextEdit plain;
     plain.setReadOnly(true);

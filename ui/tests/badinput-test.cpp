@@ -13,6 +13,7 @@
 #include "dispatch.h"
 #include "errorbox.h"
 #include "memo.h"
+#include "programfixture.h"
 #include "resultlist.h"
 #include "tiplist.h"
 #include "tips/files.h"
@@ -37,6 +38,9 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using ui::test::frame;
+using ui::test::parts;
 
 // AddressSanitizer keeps memory of its own: under it, peak memory is reported, not checked.
 #if defined(__SANITIZE_ADDRESS__)
@@ -231,14 +235,13 @@ const QByteArray twoTitles = "01 - Primo\r\n02 - Secondo\r\n";
 
 } // namespace
 
-class BadInputTest final : public QObject {
+class BadInputTest final : public QObject, private ui::test::ProgramFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
 
     void badTipFileIsReportedAndTheWindowStaysUsable_data();
     void badTipFileIsReportedAndTheWindowStaysUsable();
@@ -261,7 +264,7 @@ private:
     void start();
     void choose(int row);
     QImage row(int row) const;
-    QString memoText() const { return VNKForm->Memo1->toPlainText(); }
+    QString memoText() const { return parts(VNKForm)->Memo1->toPlainText(); }
 
     std::unique_ptr<Collection> m_collection;
     QStringList m_failures;
@@ -270,11 +273,6 @@ private:
 void BadInputTest::initTestCase()
 {
     ui::setUpApplication(*qApp);
-    // The other windows, once, as at start-up; the main window is made afresh for every test.
-    AggiorForm = new TAggiorForm;
-    InfoForm = new TInfoForm;
-    ListaForm = new TListaForm;
-    TrovaForm = new TTrovaForm;
 }
 
 void BadInputTest::init()
@@ -283,24 +281,15 @@ void BadInputTest::init()
     m_failures.clear();
     ui::setFailureSink(
         [this](std::string_view m) { m_failures << QString::fromUtf8(m.data(), qsizetype(m.size())); });
-    VNKForm = new TVNKForm;
+    // The five windows afresh for every test, as at start-up.
+    makeProgram();
 }
 
 void BadInputTest::cleanup()
 {
-    TrovaForm->hide();
-    delete VNKForm;
-    VNKForm = nullptr;
+    destroyProgram();
     ui::setFailureSink({});
     m_collection.reset();
-}
-
-void BadInputTest::cleanupTestCase()
-{
-    delete TrovaForm;
-    delete ListaForm;
-    delete InfoForm;
-    delete AggiorForm;
 }
 
 void BadInputTest::start()
@@ -311,13 +300,13 @@ void BadInputTest::start()
 
 void BadInputTest::choose(int row)
 {
-    const QRect rect = VNKForm->ListBox1->visualRect(VNKForm->ListBox1->model()->index(row, 0));
-    QTest::mouseClick(VNKForm->ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
+    const QRect rect = parts(VNKForm)->ListBox1->visualRect(parts(VNKForm)->ListBox1->model()->index(row, 0));
+    QTest::mouseClick(parts(VNKForm)->ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 QImage BadInputTest::row(int row) const
 {
-    TipList* list = VNKForm->ListBox1;
+    TipList* list = parts(VNKForm)->ListBox1;
     return list->viewport()->grab(list->visualRect(list->model()->index(row, 0))).toImage();
 }
 
@@ -356,12 +345,12 @@ void BadInputTest::badTipFileIsReportedAndTheWindowStaysUsable()
     }
     QCOMPARE(m_failures, QStringList{failure});
     // The title panel already shows the new title; the text view keeps the tip shown before.
-    QCOMPARE(VNKForm->Panel1->caption(), QStringLiteral("02 - Secondo"));
+    QCOMPARE(parts(VNKForm)->Panel1->caption(), QStringLiteral("02 - Secondo"));
     QCOMPARE(memoText(), QStringLiteral("Il primo\n"));
 
     m_failures.clear();
-    QTest::keyClick(VNKForm->ListBox1, Qt::Key_Up);
-    QCOMPARE(VNKForm->Panel1->caption(), QStringLiteral("01 - Primo"));
+    QTest::keyClick(parts(VNKForm)->ListBox1, Qt::Key_Up);
+    QCOMPARE(parts(VNKForm)->Panel1->caption(), QStringLiteral("01 - Primo"));
     QCOMPARE(memoText(), QStringLiteral("Il primo\n"));
     QVERIFY(m_failures.isEmpty());
 }
@@ -387,16 +376,16 @@ void BadInputTest::badCatalogueIsReportedAndTheWindowStaysUsable()
     }
     QCOMPARE(m_failures, QStringList{QStringLiteral("Cannot open file Lista.txt")});
     QVERIFY(VNKForm->isVisible());
-    QCOMPARE(VNKForm->ListBox1->count(), 0);
+    QCOMPARE(parts(VNKForm)->ListBox1->count(), 0);
 
     // Once the catalogue is put right, reloading shows it and the first tip.
     m_failures.clear();
     std::filesystem::remove_all("Lista.txt");
     Collection::write("Lista.txt", twoTitles);
-    VNKForm->Ricarica1->trigger();
+    parts(VNKForm)->Ricarica1->trigger();
     QVERIFY(m_failures.isEmpty());
-    QCOMPARE(VNKForm->ListBox1->count(), 2);
-    QCOMPARE(VNKForm->Panel1->caption(), QStringLiteral("01 - Primo"));
+    QCOMPARE(parts(VNKForm)->ListBox1->count(), 2);
+    QCOMPARE(parts(VNKForm)->Panel1->caption(), QStringLiteral("01 - Primo"));
     QCOMPARE(memoText(), QStringLiteral("Il primo\n"));
 }
 
@@ -412,17 +401,17 @@ void BadInputTest::sparseFilesAreReadAsFarAsTheirText()
     make(QStringLiteral("sparse 2 GB"), tips::tipPath(2));
     start();
     QVERIFY(m_failures.isEmpty());
-    QCOMPARE(VNKForm->ListBox1->count(), 20000);
+    QCOMPARE(parts(VNKForm)->ListBox1->count(), 20000);
     choose(1);
     QVERIFY(m_failures.isEmpty());
-    QCOMPARE(VNKForm->Panel1->caption(), QStringLiteral("2 - Un titolo qualunque"));
+    QCOMPARE(parts(VNKForm)->Panel1->caption(), QStringLiteral("2 - Un titolo qualunque"));
     QCOMPARE(memoText(), QStringLiteral("Inizio\n"));
 
-    VNKForm->Ricarica1->trigger();
+    parts(VNKForm)->Ricarica1->trigger();
     QVERIFY(m_failures.isEmpty());
-    QCOMPARE(VNKForm->ListBox1->count(), 20000);
-    QCOMPARE(VNKForm->ListBox1->currentRow(), 1);
-    QCOMPARE(VNKForm->ListBox1->rowText(19999), QStringLiteral("20000 - Un titolo qualunque"));
+    QCOMPARE(parts(VNKForm)->ListBox1->count(), 20000);
+    QCOMPARE(parts(VNKForm)->ListBox1->currentRow(), 1);
+    QCOMPARE(parts(VNKForm)->ListBox1->rowText(19999), QStringLiteral("20000 - Un titolo qualunque"));
 }
 
 // --- Odd bytes, as the catalogue and as a tip ---
@@ -461,13 +450,13 @@ void BadInputTest::oddBytesAreShownAsTheRulesSay()
     Collection::write("Lista.txt", bytes);
     start();
     QStringList got;
-    for (int r = 0; r < VNKForm->ListBox1->count(); ++r)
-        got << VNKForm->ListBox1->rowText(r);
+    for (int r = 0; r < parts(VNKForm)->ListBox1->count(); ++r)
+        got << parts(VNKForm)->ListBox1->rowText(r);
     QCOMPARE(got, rows);
 
     Collection::write("Lista.txt", "Il tip\r\n");
     Collection::writeTip(1, bytes);
-    VNKForm->Ricarica1->trigger();
+    parts(VNKForm)->Ricarica1->trigger();
     choose(0);
     QVERIFY(m_failures.isEmpty());
     QCOMPARE(memoText(), shown);
@@ -490,25 +479,25 @@ void BadInputTest::titleOfAMegabyteIsDrawnCutAndTheListStaysUsable()
     start();
     choose(0);
     QVERIFY(m_failures.isEmpty());
-    QCOMPARE(VNKForm->Panel1->caption(), QString::fromLatin1(title)); // kept whole, only drawn cut
+    QCOMPARE(parts(VNKForm)->Panel1->caption(), QString::fromLatin1(title)); // kept whole, only drawn cut
     QCOMPARE(memoText(), QStringLiteral("Testo 1\n"));
 
     // Painting lays out only what can show: a recording of the list's or the panel's painting holds a
     // part of the title, never the megabyte, however often they are painted.
     QPicture list;
-    VNKForm->ListBox1->viewport()->render(&list);
+    parts(VNKForm)->ListBox1->viewport()->render(&list);
     QVERIFY2(list.size() < 256 * 1024,
              qPrintable(QStringLiteral("the list painted %1 bytes").arg(list.size())));
     QPicture panel;
-    VNKForm->Panel1->render(&panel);
+    parts(VNKForm)->Panel1->render(&panel);
     QVERIFY2(panel.size() < 256 * 1024,
              qPrintable(QStringLiteral("the panel painted %1 bytes").arg(panel.size())));
 
     // The title panel centres the title, so a wide one is cut on both sides: its text reaches both edges.
-    const QImage caption = VNKForm->Panel1->grab().toImage();
-    const int inset = VNKForm->Panel1->frameInset();
+    const QImage caption = parts(VNKForm)->Panel1->grab().toImage();
+    const int inset = parts(VNKForm)->Panel1->frameInset();
     const auto [first, last] = inkColumns(caption, inset, caption.height() - inset,
-                                          VNKForm->Panel1->palette().color(QPalette::WindowText));
+                                          parts(VNKForm)->Panel1->palette().color(QPalette::WindowText));
     QVERIFY2(
         first <= inset + 12 && last >= caption.width() - inset - 13,
         qPrintable(QStringLiteral("text from x = %1 to %2 of %3").arg(first).arg(last).arg(caption.width())));
@@ -516,21 +505,21 @@ void BadInputTest::titleOfAMegabyteIsDrawnCutAndTheListStaysUsable()
     // The row is cut at its right edge: it looks just as a row whose title holds only what shows.
     const QImage drawn = row(0);
     Collection::write("Lista.txt", title.left(400) + "\r\n" + rest);
-    VNKForm->Ricarica1->trigger();
+    parts(VNKForm)->Ricarica1->trigger();
     choose(0);
     QCOMPARE(row(0), drawn);
 
     // Moving through the list goes on as ever, to the big title and away from it.
     Collection::write("Lista.txt", title + "\r\n" + rest);
-    VNKForm->Ricarica1->trigger();
-    QTest::keyClick(VNKForm->ListBox1, Qt::Key_Down);
-    QCOMPARE(VNKForm->Panel1->caption(), QStringLiteral("02 - Tip"));
+    parts(VNKForm)->Ricarica1->trigger();
+    QTest::keyClick(parts(VNKForm)->ListBox1, Qt::Key_Down);
+    QCOMPARE(parts(VNKForm)->Panel1->caption(), QStringLiteral("02 - Tip"));
     QCOMPARE(memoText(), QStringLiteral("Testo 2\n"));
-    QTest::keyClick(VNKForm->ListBox1, Qt::Key_Up);
-    QCOMPARE(VNKForm->Panel1->caption().size(), title.size());
+    QTest::keyClick(parts(VNKForm)->ListBox1, Qt::Key_Up);
+    QCOMPARE(parts(VNKForm)->Panel1->caption().size(), title.size());
     QCOMPARE(memoText(), QStringLiteral("Testo 1\n"));
-    QTest::keyClick(VNKForm->ListBox1, Qt::Key_End);
-    QCOMPARE(VNKForm->Panel1->caption(), QStringLiteral("30 - Tip"));
+    QTest::keyClick(parts(VNKForm)->ListBox1, Qt::Key_End);
+    QCOMPARE(parts(VNKForm)->Panel1->caption(), QStringLiteral("30 - Tip"));
     QVERIFY(m_failures.isEmpty());
 }
 
@@ -561,20 +550,20 @@ void BadInputTest::markupFromAFileIsShownAsPlainText()
     Collection::writeTip(2, markup + "\r\n");
     Collection::writeTip(3, plain + "\r\n");
     start();
-    QCOMPARE(VNKForm->ListBox1->rowText(1), QString::fromLatin1(markup));
+    QCOMPARE(parts(VNKForm)->ListBox1->rowText(1), QString::fromLatin1(markup));
     const int listMarkup = inkWidth(row(1)), listPlain = inkWidth(row(2));
     QVERIFY2(sameWidth(listMarkup, listPlain),
              qPrintable(QStringLiteral("list row %1 px, plain %2 px").arg(listMarkup).arg(listPlain)));
 
-    const auto panelAndText = [] {
-        return std::pair{inkWidth(VNKForm->Panel1->grab().toImage()),
-                         inkWidth(VNKForm->Memo1->viewport()->grab().toImage())};
+    const auto panelAndText = [this] {
+        return std::pair{inkWidth(parts(VNKForm)->Panel1->grab().toImage()),
+                         inkWidth(parts(VNKForm)->Memo1->viewport()->grab().toImage())};
     };
     choose(2);
     const auto [panelPlain, textPlain] = panelAndText();
     choose(1);
     const auto [panelMarkup, textMarkup] = panelAndText();
-    QCOMPARE(VNKForm->Panel1->caption(), QString::fromLatin1(markup));
+    QCOMPARE(parts(VNKForm)->Panel1->caption(), QString::fromLatin1(markup));
     QVERIFY2(sameWidth(panelMarkup, panelPlain),
              qPrintable(QStringLiteral("title panel %1 px, plain %2 px").arg(panelMarkup).arg(panelPlain)));
     QVERIFY2(sameWidth(textMarkup, textPlain),
@@ -582,16 +571,16 @@ void BadInputTest::markupFromAFileIsShownAsPlainText()
 
     // Found by the search, and shown from its result entry the same way.
     choose(2);
-    VNKForm->TrovaTip1->trigger();
-    TrovaForm->Edit1->setText(QString::fromLatin1(markup.mid(markup.indexOf('<'), 3)));
-    TrovaForm->RadioButton1->setChecked(true);
-    TrovaForm->BitBtn1->click();
-    QCOMPARE(TrovaForm->FindBox->count(), 1);
-    QCOMPARE(TrovaForm->FindBox->rowText(0), QStringLiteral("Tip #2"));
-    const ResultList* results = TrovaForm->FindBox;
+    parts(VNKForm)->TrovaTip1->trigger();
+    parts(TrovaForm)->Edit1->setText(QString::fromLatin1(markup.mid(markup.indexOf('<'), 3)));
+    parts(TrovaForm)->RadioButton1->setChecked(true);
+    parts(TrovaForm)->BitBtn1->click();
+    QCOMPARE(parts(TrovaForm)->FindBox->count(), 1);
+    QCOMPARE(parts(TrovaForm)->FindBox->rowText(0), QStringLiteral("Tip #2"));
+    const ResultList* results = parts(TrovaForm)->FindBox;
     QTest::mouseClick(results->viewport(), Qt::LeftButton, {},
                       results->visualRect(results->model()->index(0, 0)).center());
-    QCOMPARE(VNKForm->Panel1->caption(), QString::fromLatin1(markup));
+    QCOMPARE(parts(VNKForm)->Panel1->caption(), QString::fromLatin1(markup));
     QCOMPARE(panelAndText(), std::pair(panelMarkup, textMarkup));
     QVERIFY(m_failures.isEmpty());
 }
@@ -642,7 +631,7 @@ void BadInputTest::workingDirectoryNotNamedInUtf8IsNeverShown()
     Collection::write("Lista.txt", twoTitles);
     Collection::writeTip(1, "Il primo\r\n");
     start();
-    QCOMPARE(VNKForm->ListBox1->count(), 2);
+    QCOMPARE(parts(VNKForm)->ListBox1->count(), 2);
     choose(0);
     QCOMPARE(memoText(), QStringLiteral("Il primo\n"));
     choose(1);
@@ -650,13 +639,13 @@ void BadInputTest::workingDirectoryNotNamedInUtf8IsNeverShown()
              QStringList{QStringLiteral("Cannot open file ") + QString::fromStdString(tips::tipPath(2))});
 
     m_failures.clear();
-    VNKForm->TrovaTip1->trigger();
-    TrovaForm->Edit1->setText(QStringLiteral("PRIMO"));
-    TrovaForm->RadioButton2->setChecked(true);
-    TrovaForm->BitBtn1->click();
+    parts(VNKForm)->TrovaTip1->trigger();
+    parts(TrovaForm)->Edit1->setText(QStringLiteral("PRIMO"));
+    parts(TrovaForm)->RadioButton2->setChecked(true);
+    parts(TrovaForm)->BitBtn1->click();
     QCOMPARE(m_failures,
              QStringList{QStringLiteral("Cannot open file ") + QString::fromStdString(tips::tipPath(2))});
-    QCOMPARE(TrovaForm->FindBox->count(), 1);
+    QCOMPARE(parts(TrovaForm)->FindBox->count(), 1);
 }
 
 // --- Search strings ---
@@ -706,12 +695,12 @@ void BadInputTest::awkwardSearchStringsCountAsTheirCharactersSay()
     for (int n = 1; n <= titles.size(); ++n)
         Collection::writeTip(n, titles[n - 1] + "\r\n");
     start();
-    VNKForm->TrovaTip1->trigger();
-    TrovaForm->Edit1->setText(typed);
-    (bodies ? TrovaForm->RadioButton2 : TrovaForm->RadioButton1)->setChecked(true);
-    TrovaForm->BitBtn1->click();
+    parts(VNKForm)->TrovaTip1->trigger();
+    parts(TrovaForm)->Edit1->setText(typed);
+    (bodies ? parts(TrovaForm)->RadioButton2 : parts(TrovaForm)->RadioButton1)->setChecked(true);
+    parts(TrovaForm)->BitBtn1->click();
     QVERIFY(m_failures.isEmpty());
-    QCOMPARE(TrovaForm->Edit2->text(), QString::number(count));
+    QCOMPARE(parts(TrovaForm)->Edit2->text(), QString::number(count));
 }
 
 // --- A catalogue of ten million lines ---
@@ -742,10 +731,10 @@ void BadInputTest::catalogueOfTenMillionLinesLoadsInBoundedMemory()
 
     const std::optional<qint64> growth = peakResidentGrowth([this] {
         start();
-        VNKForm->ListBox1->viewport()->grab();
+        parts(VNKForm)->ListBox1->viewport()->grab();
     });
     QVERIFY(m_failures.isEmpty());
-    QCOMPARE(VNKForm->ListBox1->count(), lines);
+    QCOMPARE(parts(VNKForm)->ListBox1->count(), lines);
     if (!growth) {
         qInfo("peak memory not measured: /proc/self/clear_refs can't be written");
     } else {
@@ -759,9 +748,9 @@ void BadInputTest::catalogueOfTenMillionLinesLoadsInBoundedMemory()
     }
 
     // Still usable: the last row is chosen with one key and shows its tip.
-    VNKForm->ListBox1->setFocus();
-    QTest::keyClick(VNKForm->ListBox1, Qt::Key_End);
-    QCOMPARE(VNKForm->Panel1->caption(),
+    parts(VNKForm)->ListBox1->setFocus();
+    QTest::keyClick(parts(VNKForm)->ListBox1, Qt::Key_End);
+    QCOMPARE(parts(VNKForm)->Panel1->caption(),
              QStringLiteral("10000000 - Come si scrive il programma numero 10000000"));
     QCOMPARE(memoText(), QStringLiteral("L'ultimo\n"));
     QVERIFY(m_failures.isEmpty());

@@ -12,6 +12,7 @@
 #include "errorbox.h"
 #include "infopanel.h"
 #include "memo.h"
+#include "programfixture.h"
 #include "splitter.h"
 #include "tiplist.h"
 #include "tips/failure.h"
@@ -36,6 +37,9 @@
 
 #include <memory>
 #include <string>
+
+using ui::test::frame;
+using ui::test::parts;
 
 namespace {
 
@@ -94,14 +98,13 @@ QString shown(const QByteArray& bytes)
 
 } // namespace
 
-class MainWindowTest final : public QObject {
+class MainWindowTest final : public QObject, private ui::test::ProgramFixture {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void cleanupTestCase();
 
     void startupWithoutCatalogueReportsBeforeTheWindowAppears();
     void startupLoadsTheCatalogueWithNothingSelected();
@@ -139,11 +142,6 @@ void MainWindowTest::initTestCase()
 {
     ui::setUpApplication(*qApp);
     desktop::setBeep([] {});
-    // The other windows, once, as at start-up; the main window is made afresh for every test.
-    AggiorForm = new TAggiorForm;
-    InfoForm = new TInfoForm;
-    ListaForm = new TListaForm;
-    TrovaForm = new TTrovaForm;
 }
 
 void MainWindowTest::init()
@@ -152,25 +150,15 @@ void MainWindowTest::init()
     m_failures.clear();
     ui::setFailureSink(
         [this](std::string_view m) { m_failures << QString::fromUtf8(m.data(), qsizetype(m.size())); });
-    VNKForm = new TVNKForm;
+    // The five windows afresh for every test, as at start-up.
+    makeProgram();
 }
 
 void MainWindowTest::cleanup()
 {
-    TrovaForm->hide();
-    AggiorForm->hide();
-    delete VNKForm;
-    VNKForm = nullptr;
+    destroyProgram();
     ui::setFailureSink({});
     m_collection.reset();
-}
-
-void MainWindowTest::cleanupTestCase()
-{
-    delete TrovaForm;
-    delete ListaForm;
-    delete InfoForm;
-    delete AggiorForm;
 }
 
 void MainWindowTest::start()
@@ -181,8 +169,8 @@ void MainWindowTest::start()
 
 void MainWindowTest::choose(int row)
 {
-    const QRect rect = VNKForm->ListBox1->visualRect(VNKForm->ListBox1->model()->index(row, 0));
-    QTest::mouseClick(VNKForm->ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
+    const QRect rect = parts(VNKForm)->ListBox1->visualRect(parts(VNKForm)->ListBox1->model()->index(row, 0));
+    QTest::mouseClick(parts(VNKForm)->ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 void MainWindowTest::startupWithoutCatalogueReportsBeforeTheWindowAppears()
@@ -197,7 +185,7 @@ void MainWindowTest::startupWithoutCatalogueReportsBeforeTheWindowAppears()
     QVERIFY(!onScreenAtFailure);
     QVERIFY(VNKForm->isVisible());
     QVERIFY(VNKForm->isMaximized());
-    QCOMPARE(VNKForm->ListBox1->count(), 0);
+    QCOMPARE(parts(VNKForm)->ListBox1->count(), 0);
 }
 
 void MainWindowTest::startupLoadsTheCatalogueWithNothingSelected()
@@ -206,12 +194,12 @@ void MainWindowTest::startupLoadsTheCatalogueWithNothingSelected()
     start();
     QVERIFY(m_failures.isEmpty());
     QCOMPARE(VNKForm->windowTitle(), QStringLiteral("Varnok"));
-    QCOMPARE(VNKForm->ListBox1->count(), 3);
-    QCOMPARE(VNKForm->ListBox1->selectedRow(), -1);
-    QCOMPARE(VNKForm->ListBox1->currentRow(), 0);
-    QCOMPARE(VNKForm->Panel1->caption(), QString());
-    QCOMPARE(VNKForm->Memo1->toPlainText(), QString());
-    QCOMPARE(QApplication::focusWidget(), VNKForm->ListBox1);
+    QCOMPARE(parts(VNKForm)->ListBox1->count(), 3);
+    QCOMPARE(parts(VNKForm)->ListBox1->selectedRow(), -1);
+    QCOMPARE(parts(VNKForm)->ListBox1->currentRow(), 0);
+    QCOMPARE(parts(VNKForm)->Panel1->caption(), QString());
+    QCOMPARE(parts(VNKForm)->Memo1->toPlainText(), QString());
+    QCOMPARE(QApplication::focusWidget(), parts(VNKForm)->ListBox1);
 }
 
 void MainWindowTest::minimizedStartupShowsTheWindowWhenRestored()
@@ -219,10 +207,10 @@ void MainWindowTest::minimizedStartupShowsTheWindowWhenRestored()
     Collection::fill(2);
     ui::showMainWindow(*VNKForm, ui::ShowRequest::Minimized);
     QVERIFY(VNKForm->isMinimized());
-    QCOMPARE(VNKForm->ListBox1->count(), 0); // FormShow has not run
+    QCOMPARE(parts(VNKForm)->ListBox1->count(), 0); // FormShow has not run
 
     VNKForm->setWindowState(Qt::WindowNoState);
-    QCOMPARE(VNKForm->ListBox1->count(), 2);
+    QCOMPARE(parts(VNKForm)->ListBox1->count(), 2);
     QVERIFY(!VNKForm->isMaximized());
     QCOMPARE(VNKForm->frameGeometry(), TVNKForm::restoredBounds);
 }
@@ -230,8 +218,8 @@ void MainWindowTest::minimizedStartupShowsTheWindowWhenRestored()
 void MainWindowTest::componentsAreDockedAsDesigned()
 {
     start();
-    const TVNKForm& f = *VNKForm;
-    const QWidget* client = f.centralWidget();
+    const auto& f = *parts(VNKForm);
+    const QWidget* client = VNKForm->centralWidget();
     QCOMPARE(f.Panel1->geometry(), QRect(0, 0, client->width(), 33));
     QCOMPARE(f.Panel2->geometry(), QRect(0, 33, client->width(), client->height() - 33));
     const int inner = f.Panel2->height() - 4;
@@ -261,11 +249,12 @@ void MainWindowTest::choosingARowShowsItsTitleAndText()
     if (keys.isEmpty())
         choose(row);
     for (const int key : keys)
-        QTest::keyClick(VNKForm->ListBox1, Qt::Key(key));
+        QTest::keyClick(parts(VNKForm)->ListBox1, Qt::Key(key));
     QVERIFY(m_failures.isEmpty());
-    QCOMPARE(VNKForm->ListBox1->selectedRow(), row);
-    QCOMPARE(VNKForm->Panel1->caption(), shown(Collection::title(row + 1)));
-    QCOMPARE(VNKForm->Memo1->toPlainText(), Memo::displayText(Collection::text(row + 1).toStdString()));
+    QCOMPARE(parts(VNKForm)->ListBox1->selectedRow(), row);
+    QCOMPARE(parts(VNKForm)->Panel1->caption(), shown(Collection::title(row + 1)));
+    QCOMPARE(parts(VNKForm)->Memo1->toPlainText(),
+             Memo::displayText(Collection::text(row + 1).toStdString()));
 }
 
 void MainWindowTest::failedTipKeepsThePreviousText_data()
@@ -289,8 +278,8 @@ void MainWindowTest::failedTipKeepsThePreviousText()
     choose(0);
     choose(1);
     QCOMPARE(m_failures, QStringList{message});
-    QCOMPARE(VNKForm->Panel1->caption(), shown(Collection::title(2)));
-    QCOMPARE(VNKForm->Memo1->toPlainText(), Memo::displayText(Collection::text(1).toStdString()));
+    QCOMPARE(parts(VNKForm)->Panel1->caption(), shown(Collection::title(2)));
+    QCOMPARE(parts(VNKForm)->Memo1->toPlainText(), Memo::displayText(Collection::text(1).toStdString()));
 }
 
 void MainWindowTest::reloadKeepsTheChosenTip_data()
@@ -327,8 +316,8 @@ void MainWindowTest::reloadKeepsTheChosenTip()
     start();
     if (chosen >= 0)
         choose(chosen);
-    const int rowsBefore = VNKForm->ListBox1->count();
-    const int currentBefore = VNKForm->ListBox1->currentRow();
+    const int rowsBefore = parts(VNKForm)->ListBox1->count();
+    const int currentBefore = parts(VNKForm)->ListBox1->currentRow();
     const bool fails = catalogue.startsWith('-');
     QFile::remove(QStringLiteral("Lista.txt"));
     if (catalogue.startsWith("->")) {
@@ -342,26 +331,26 @@ void MainWindowTest::reloadKeepsTheChosenTip()
         Collection::write(QStringLiteral("Lista.txt"), catalogue);
     }
 
-    VNKForm->Ricarica1->trigger();
+    parts(VNKForm)->Ricarica1->trigger();
     QCOMPARE(m_failures, message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(VNKForm->ListBox1->count(), fails ? rowsBefore : int(catalogue.count("\r\n")));
-    QCOMPARE(VNKForm->ListBox1->selectedRow(), selected);
-    QCOMPARE(VNKForm->Panel1->caption(), shown(Collection::title(tip)));
-    QCOMPARE(VNKForm->Memo1->toPlainText(), Memo::displayText(Collection::text(tip).toStdString()));
+    QCOMPARE(parts(VNKForm)->ListBox1->count(), fails ? rowsBefore : int(catalogue.count("\r\n")));
+    QCOMPARE(parts(VNKForm)->ListBox1->selectedRow(), selected);
+    QCOMPARE(parts(VNKForm)->Panel1->caption(), shown(Collection::title(tip)));
+    QCOMPARE(parts(VNKForm)->Memo1->toPlainText(), Memo::displayText(Collection::text(tip).toStdString()));
     if (!fails)
         return;
-    QCOMPARE(VNKForm->ListBox1->currentRow(), currentBefore);
+    QCOMPARE(parts(VNKForm)->ListBox1->currentRow(), currentBefore);
     // Once the catalogue reads again, the next reload keeps the chosen tip as ever.
     m_failures.clear();
     QFile::remove(QStringLiteral("Lista.txt"));
     Collection::write(QStringLiteral("Lista.txt"),
                       "01 - Tip 1\r\n02 - Tip 2\r\n03 - Tip 3\r\n04 - Tip 4\r\n");
-    VNKForm->Ricarica1->trigger();
+    parts(VNKForm)->Ricarica1->trigger();
     QVERIFY(m_failures.isEmpty());
-    QCOMPARE(VNKForm->ListBox1->count(), 4);
-    QCOMPARE(VNKForm->ListBox1->selectedRow(), selected);
-    QCOMPARE(VNKForm->ListBox1->currentRow(), currentBefore);
-    QCOMPARE(VNKForm->Panel1->caption(), shown(Collection::title(tip)));
+    QCOMPARE(parts(VNKForm)->ListBox1->count(), 4);
+    QCOMPARE(parts(VNKForm)->ListBox1->selectedRow(), selected);
+    QCOMPARE(parts(VNKForm)->ListBox1->currentRow(), currentBefore);
+    QCOMPARE(parts(VNKForm)->Panel1->caption(), shown(Collection::title(tip)));
 }
 
 void MainWindowTest::reloadOfAnUnchangedTipKeepsTheScroll()
@@ -373,13 +362,13 @@ void MainWindowTest::reloadOfAnUnchangedTipKeepsTheScroll()
     Collection::writeTip(1, longText);
     start();
     choose(0);
-    QScrollBar* scroll = VNKForm->Memo1->verticalScrollBar();
+    QScrollBar* scroll = parts(VNKForm)->Memo1->verticalScrollBar();
     scroll->setValue(100);
-    VNKForm->Ricarica1->trigger();
+    parts(VNKForm)->Ricarica1->trigger();
     QCOMPARE(scroll->value(), 100);
 
     Collection::writeTip(1, longText + "ultima\r\n");
-    VNKForm->Ricarica1->trigger();
+    parts(VNKForm)->Ricarica1->trigger();
     QCOMPARE(scroll->value(), 0);
     QVERIFY(m_failures.isEmpty());
 }
@@ -390,7 +379,7 @@ void MainWindowTest::copyPutsTheWholeTipOnTheClipboard()
     Collection::writeTip(1, QByteArray("uno\r\ndue\rtre\n") + std::string(200, 'x').c_str() + "\r\n");
     start();
     choose(0);
-    Memo* memo = VNKForm->Memo1;
+    Memo* memo = parts(VNKForm)->Memo1;
     memo->resize(100, 50);
     Memo::Cursor cursor = memo->textCursor();
     cursor.setPosition(5);
@@ -398,7 +387,7 @@ void MainWindowTest::copyPutsTheWholeTipOnTheClipboard()
     memo->setTextCursor(cursor);
     memo->horizontalScrollBar()->setValue(30);
 
-    VNKForm->CopiaTip1->trigger();
+    parts(VNKForm)->CopiaTip1->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("uno\ndue\ntre\n") + QString(200, u'x') + u'\n');
     QVERIFY(!memo->textCursor().hasSelection());
@@ -433,7 +422,7 @@ void MainWindowTest::textViewContextMenuSpeaksItalian()
         popup->close();
     };
     QTimer::singleShot(0, VNKForm, readMenu);
-    QWidget* view = VNKForm->Memo1->viewport();
+    QWidget* view = parts(VNKForm)->Memo1->viewport();
     const QPoint inside = view->rect().center();
     QContextMenuEvent event(reason, inside, view->mapToGlobal(inside));
     QApplication::sendEvent(view, &event);
@@ -463,9 +452,9 @@ void MainWindowTest::windowsUseTheirNamedFontNotTheSystemDefault()
     ErrorBox box(QStringLiteral("Cannot open file Lista.txt."));
     QList<QWidget*> drawn;
     if (window == QStringLiteral("main window"))
-        drawn = {VNKForm, VNKForm->MainMenu1};
+        drawn = {VNKForm, parts(VNKForm)->MainMenu1};
     else if (window == QStringLiteral("its menus"))
-        drawn = {VNKForm->VNK1, VNKForm->Informazioni1};
+        drawn = {parts(VNKForm)->VNK1, parts(VNKForm)->Informazioni1};
     else if (window == QStringLiteral("updates panel"))
         drawn = {AggiorForm};
     else if (window == QStringLiteral("author panel"))
@@ -524,7 +513,7 @@ void MainWindowTest::menuHasTheDesignedCaptionsAndShortcuts()
     QFETCH(QString, name);
     QFETCH(QString, caption);
     QFETCH(QString, shortcut);
-    const TVNKForm& f = *VNKForm;
+    const auto& f = *parts(VNKForm);
     const QHash<QString, QAction*> actions{{QStringLiteral("CopiaTip1"), f.CopiaTip1},
                                            {QStringLiteral("TrovaTip1"), f.TrovaTip1},
                                            {QStringLiteral("Ricarica1"), f.Ricarica1},
@@ -549,7 +538,7 @@ void MainWindowTest::shortcutsWorkFromOtherWindowsOnlyWhileEnabled()
 {
     Collection::fill(3);
     start();
-    VNKForm->Memo1->setFocus();
+    parts(VNKForm)->Memo1->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QVERIFY(AggiorForm->isVisible()); // the text view does not take Ctrl+A for itself
     QVERIFY(!VNKForm->isEnabled());
@@ -562,10 +551,10 @@ void MainWindowTest::shortcutsWorkFromOtherWindowsOnlyWhileEnabled()
     Collection::write(QStringLiteral("Lista.txt"), "uno\r\n");
     VNKForm->setEnabled(false);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
-    QCOMPARE(VNKForm->ListBox1->count(), 3);
+    QCOMPARE(parts(VNKForm)->ListBox1->count(), 3);
     VNKForm->setEnabled(true);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
-    QCOMPARE(VNKForm->ListBox1->count(), 1);
+    QCOMPARE(parts(VNKForm)->ListBox1->count(), 1);
     QVERIFY(m_failures.isEmpty());
 }
 
@@ -573,11 +562,11 @@ void MainWindowTest::searchCommandShowsAndRaisesTheDialog()
 {
     Collection::fill(1);
     start();
-    VNKForm->TrovaTip1->trigger();
+    parts(VNKForm)->TrovaTip1->trigger();
     QVERIFY(QTest::qWaitForWindowActive(TrovaForm));
     VNKForm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(VNKForm));
-    VNKForm->TrovaTip1->trigger();
+    parts(VNKForm)->TrovaTip1->trigger();
     QVERIFY(QTest::qWaitForWindowActive(TrovaForm));
     QVERIFY(m_failures.isEmpty());
 }
@@ -587,7 +576,7 @@ void MainWindowTest::focusingFailsWhileDisabled()
     Collection::fill(1);
     start();
     VNKForm->setEnabled(false);
-    ui::dispatch([] { VNKForm->focusWindow(); });
+    ui::dispatch([this] { VNKForm->focusWindow(); });
     VNKForm->setEnabled(true);
     QCOMPARE(m_failures, QStringList{QStringLiteral("Cannot focus a disabled or invisible window")});
 }
@@ -615,9 +604,9 @@ void MainWindowTest::closingTheMainWindowEndsTheProgram()
         shownBefore = AggiorForm;
     if (shownBefore)
         shownBefore->show();
-    QTimer::singleShot(0, VNKForm, [byMenu] {
+    QTimer::singleShot(0, VNKForm, [this, byMenu] {
         if (byMenu)
-            VNKForm->Esci1->trigger();
+            parts(VNKForm)->Esci1->trigger();
         else
             VNKForm->close();
     });

@@ -8,9 +8,9 @@
 #include "application.h"
 #include "dispatch.h"
 #include "fonts.h"
-#include "forms.h"
 #include "memo.h"
 #include "offscreenscreens.h"
+#include "programfixture.h"
 #include "tiplist.h"
 
 #include <QApplication>
@@ -35,14 +35,19 @@
 #include <string>
 #include <vector>
 
+using ui::test::frame;
+using ui::test::parts;
+
 // Two monitors side by side, the primary on the left, so that the desktop and the primary screen differ.
 constexpr QSize primarySize(1280, 800);
 constexpr QSize desktopSize(1280 + 1024, 800);
 
-class PanelsTest final : public QObject {
+class PanelsTest final : public QObject, private ui::test::ProgramFixture {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -67,13 +72,25 @@ private slots:
     void firstTipsListIsFixedAndReadOnly();
 
 private:
-    static void addPanels();
+    void addPanels();
     void showPanel(InfoPanel* panel);
 
     int m_beeps = 0;
     std::vector<QUrl> m_opened;
     std::vector<std::string> m_failures;
 };
+
+void PanelsTest::initTestCase()
+{
+    makeProgram();
+    VNKForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(VNKForm));
+}
+
+void PanelsTest::cleanupTestCase()
+{
+    destroyProgram();
+}
 
 void PanelsTest::init()
 {
@@ -90,8 +107,8 @@ void PanelsTest::cleanup()
     for (InfoPanel* panel : {static_cast<InfoPanel*>(AggiorForm), static_cast<InfoPanel*>(InfoForm),
                              static_cast<InfoPanel*>(ListaForm)}) {
         panel->close();
-        panel->Timer1->setInterval(1500);
-        panel::setFontColor(panel->banner(), look::white);
+        frame(panel).Timer1->setInterval(1500);
+        panel::setFontColor(frame(panel).banner, look::white);
     }
     QVERIFY(m_failures.empty());
 }
@@ -120,9 +137,9 @@ void PanelsTest::opensAndClosesLikeABox()
     QVERIFY(!VNKForm->isEnabled());
     QVERIFY(panel->isEnabled());
     QCOMPARE(panel->windowHandle()->transientParent(), VNKForm->windowHandle());
-    QVERIFY(panel->Timer1->isActive());
-    QCOMPARE(panel->Timer1->interval(), 1500);
-    QCOMPARE(QApplication::focusWidget(), panel->BitBtn1);
+    QVERIFY(frame(panel).Timer1->isActive());
+    QCOMPARE(frame(panel).Timer1->interval(), 1500);
+    QCOMPARE(QApplication::focusWidget(), frame(panel).BitBtn1);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(panel->isVisible());
@@ -133,18 +150,18 @@ void PanelsTest::opensAndClosesLikeABox()
     VNKForm->activateWindow();
     QVERIFY(focusChanges.wait());
     QTRY_COMPARE(QApplication::activeWindow(), panel);
-    QCOMPARE(QApplication::focusWidget(), panel->BitBtn1);
+    QCOMPARE(QApplication::focusWidget(), frame(panel).BitBtn1);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QVERIFY(!panel->isVisible());
     QVERIFY(VNKForm->isEnabled());
-    QVERIFY(!panel->Timer1->isActive());
+    QVERIFY(!frame(panel).Timer1->isActive());
 
     // Every opening beeps and takes the main window again; Space presses OK as well, and any other close
     // request gives the main window back as OK does.
     showPanel(panel);
     QCOMPARE(m_beeps, 2);
-    QCOMPARE(QApplication::focusWidget(), panel->BitBtn1);
+    QCOMPARE(QApplication::focusWidget(), frame(panel).BitBtn1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QVERIFY(!panel->isVisible());
     QVERIFY(VNKForm->isEnabled());
@@ -154,7 +171,7 @@ void PanelsTest::opensAndClosesLikeABox()
     QVERIFY(!VNKForm->isEnabled());
     panel->close();
     QVERIFY(VNKForm->isEnabled());
-    QVERIFY(!panel->Timer1->isActive());
+    QVERIFY(!frame(panel).Timer1->isActive());
 }
 
 void PanelsTest::closingGivesTheFocusBackWhereItWas_data()
@@ -179,8 +196,8 @@ void PanelsTest::closingGivesTheFocusBackWhereItWas()
     QFETCH(InfoPanel*, panel);
     QFETCH(QString, control);
     QFETCH(QString, how);
-    QWidget* focused = control == QLatin1String("Memo1") ? static_cast<QWidget*>(VNKForm->Memo1)
-                                                         : static_cast<QWidget*>(VNKForm->ListBox1);
+    QWidget* focused = control == QLatin1String("Memo1") ? static_cast<QWidget*>(parts(VNKForm)->Memo1)
+                                                         : static_cast<QWidget*>(parts(VNKForm)->ListBox1);
     VNKForm->activateWindow();
     QTRY_COMPARE(QApplication::activeWindow(), VNKForm);
     focused->setFocus(Qt::MouseFocusReason); // as a click into it does
@@ -203,25 +220,25 @@ void PanelsTest::closingGivesTheFocusBackWhereItWas()
 void PanelsTest::bannerBlinksAndKeepsItsColour()
 {
     QFETCH(InfoPanel*, panel);
-    QLabel* banner = panel->banner();
+    QLabel* banner = frame(panel).banner;
     QCOMPARE(banner->text(), QStringLiteral("VNK ~ Varnok"));
     QCOMPARE(panel::fontColor(banner), look::white);
 
     showPanel(panel);
-    panel->Timer1Timer();
+    ui::test::Access::Timer1Timer(*panel);
     QCOMPARE(panel::fontColor(banner), look::black);
-    panel->Timer1Timer();
+    ui::test::Access::Timer1Timer(*panel);
     QCOMPARE(panel::fontColor(banner), look::white);
 
     // The ticks reach the banner.
-    panel->Timer1->setInterval(1);
+    frame(panel).Timer1->setInterval(1);
     QTRY_COMPARE(panel::fontColor(banner), look::black);
     panel->close();
-    QVERIFY(!panel->Timer1->isActive());
+    QVERIFY(!frame(panel).Timer1->isActive());
     QCOMPARE(panel::fontColor(banner), look::black);
 
     // The next opening starts with the colour the banner had.
-    panel->Timer1->setInterval(1500);
+    frame(panel).Timer1->setInterval(1500);
     showPanel(panel);
     QCOMPARE(panel::fontColor(banner), look::black);
 }
@@ -246,7 +263,7 @@ void PanelsTest::placedOnceWithoutFrame()
     QFETCH(QSize, area);
     QVERIFY(panel->windowFlags() & Qt::FramelessWindowHint);
     QCOMPARE(panel->size(), size);
-    QCOMPARE(panel->Panel1->geometry(), QRect(QPoint(0, 0), size));
+    QCOMPARE(frame(panel).Panel1->geometry(), QRect(QPoint(0, 0), size));
 
     showPanel(panel);
     const QPoint centred((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
@@ -260,13 +277,13 @@ void PanelsTest::copyPutsOneLineOnTheClipboard()
 {
     showPanel(InfoForm);
     QGuiApplication::clipboard()->clear();
-    QTest::mouseClick(InfoForm->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(parts(InfoForm)->BitBtn2, Qt::LeftButton);
 
     const QByteArray gap(11, ' ');
     const QByteArray expected = author::name().toUtf8() + gap + "E-Mail: " + author::email().toUtf8() + gap +
                                 "URL: " + author::url().toUtf8();
     QCOMPARE(QGuiApplication::clipboard()->text().toUtf8(), expected);
-    QVERIFY(!InfoForm->Edit1->isVisible());
+    QVERIFY(!parts(InfoForm)->Edit1->isVisible());
     QVERIFY(InfoForm->isVisible());
 }
 
@@ -290,7 +307,7 @@ void PanelsTest::accessKeysWhileAButtonHasTheFocus()
     showPanel(InfoForm);
     QGuiApplication::clipboard()->clear();
     // From either button.
-    for (QPushButton* focused : {InfoForm->BitBtn1, InfoForm->BitBtn2}) {
+    for (QPushButton* focused : {frame(InfoForm).BitBtn1, parts(InfoForm)->BitBtn2}) {
         focused->setFocus();
         QTest::keyClick(focused, key, modifiers);
         if (copies) {
@@ -311,10 +328,10 @@ void PanelsTest::linksOpenTheMailProgramAndTheBrowser_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("toolTip");
-    QTest::addRow("e-mail") << static_cast<QLabel*>(InfoForm->Label5) << author::email()
+    QTest::addRow("e-mail") << static_cast<QLabel*>(parts(InfoForm)->Label5) << author::email()
                             << QStringLiteral("mailto:") + author::email()
                             << QStringLiteral("Apri il programma di Posta\na questo indirizzo");
-    QTest::addRow("web") << static_cast<QLabel*>(InfoForm->Label6) << author::url() << author::url()
+    QTest::addRow("web") << static_cast<QLabel*>(parts(InfoForm)->Label6) << author::url() << author::url()
                          << QStringLiteral("Apri il Browser\na questo indirizzo");
 }
 
@@ -337,7 +354,7 @@ void PanelsTest::linksOpenTheMailProgramAndTheBrowser()
 
 void PanelsTest::disclaimerStartsAtItsTopAtEveryOpening()
 {
-    QScrollBar* bar = InfoForm->ScrollBox1->verticalScrollBar();
+    QScrollBar* bar = parts(InfoForm)->ScrollBox1->verticalScrollBar();
     showPanel(InfoForm);
     QVERIFY(bar->maximum() > 0);
     bar->setValue(bar->maximum());
@@ -425,9 +442,9 @@ void PanelsTest::firstTipsLine_data()
 }
 
 namespace {
-QString memoLine(int number)
+QString memoLine(const TListaForm* panel, int number)
 {
-    return ListaForm->Memo1->document()->findBlockByNumber(number - 1).text();
+    return parts(panel)->Memo1->document()->findBlockByNumber(number - 1).text();
 }
 
 // The credit after "Tratto da: ", or an empty string for a line without one.
@@ -445,7 +462,7 @@ void PanelsTest::firstTipsLine()
     QFETCH(int, tabs);
     QFETCH(int, source);
 
-    const QString line = memoLine(number);
+    const QString line = memoLine(ListaForm, number);
     const QString head = QStringLiteral("%1 - ").arg(number, 2, 10, QLatin1Char('0')) + title;
     QVERIFY2(line.startsWith(head), qPrintable(line));
     const QString rest = line.mid(head.size());
@@ -459,17 +476,17 @@ void PanelsTest::firstTipsLine()
     static const QRegularExpression form(
         QStringLiteral("^[^\\t<>]*[^\\s<>] <([^<>\\s]*@)?[^<>\\s]*example\\.(org|com)[^<>\\s]*>$"));
     QVERIFY2(form.match(credit).hasMatch(), qPrintable(credit));
-    QCOMPARE(credit, creditOf(memoLine(firstOfSource[source])));
+    QCOMPARE(credit, creditOf(memoLine(ListaForm, firstOfSource[source])));
 }
 
 void PanelsTest::firstTipsListIsFixedAndReadOnly()
 {
-    QPlainTextEdit* memo = ListaForm->Memo1;
+    QPlainTextEdit* memo = parts(ListaForm)->Memo1;
     QCOMPARE(memo->document()->blockCount(), 50);
     // Five sources, five different credits.
     QStringList credits;
     for (int source = 1; source <= 5; ++source)
-        credits << creditOf(memoLine(firstOfSource[source]));
+        credits << creditOf(memoLine(ListaForm, firstOfSource[source]));
     credits.removeDuplicates();
     QCOMPARE(credits.size(), 5);
 
@@ -506,15 +523,8 @@ int main(int argc, char** argv)
     QDir::setCurrent(work.path());
 
     ui::setUpApplication(app);
-    ui::createForms();
-    VNKForm->show();
-    if (!QTest::qWaitForWindowExposed(VNKForm))
-        return 1;
-
     PanelsTest test;
-    const int result = QTest::qExec(&test, argc, argv);
-    ui::destroyForms();
-    return result;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "panels-test.moc"

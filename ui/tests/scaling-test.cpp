@@ -9,9 +9,9 @@
 #include "alignlayout.h"
 #include "application.h"
 #include "bevelpanel.h"
-#include "forms.h"
 #include "infopanel.h"
 #include "offscreenscreens.h"
+#include "programfixture.h"
 #include "resultlist.h"
 #include "splitter.h"
 #include "tiplist.h"
@@ -33,6 +33,9 @@
 
 #include <cmath>
 #include <memory>
+
+using ui::test::frame;
+using ui::test::parts;
 
 namespace {
 
@@ -136,7 +139,7 @@ QStringList layoutProblems(const QWidget* container)
 
 } // namespace
 
-class ScalingTest final : public QObject {
+class ScalingTest final : public QObject, private ui::test::ProgramFixture {
     Q_OBJECT
 
 private slots:
@@ -154,7 +157,7 @@ private slots:
     void dragLineInvertsWhatIsUnderIt();
 
 private:
-    static void showSearchDialog(bool expanded);
+    void showSearchDialog(bool expanded);
 
     QTemporaryDir m_collection;
     QString m_previousDir;
@@ -177,10 +180,10 @@ void ScalingTest::initTestCase()
 
     ui::setUpApplication(*qApp);
     desktop::setBeep([] {});
-    ui::createForms();
+    makeProgram();
     ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
     QVERIFY(QTest::qWaitForWindowExposed(VNKForm));
-    VNKForm->ListBox1->selectRow(0);
+    parts(VNKForm)->ListBox1->selectRow(0);
     VNKForm->showCurrentTip();
 }
 
@@ -193,7 +196,7 @@ void ScalingTest::cleanup()
 
 void ScalingTest::cleanupTestCase()
 {
-    ui::destroyForms();
+    destroyProgram();
     QDir::setCurrent(m_previousDir);
 }
 
@@ -203,8 +206,8 @@ void ScalingTest::showSearchDialog(bool expanded)
     QVERIFY(QTest::qWaitForWindowExposed(TrovaForm));
     if (expanded) {
         // "0" is in every title's number.
-        TrovaForm->Edit1->setText(QStringLiteral("0"));
-        TrovaForm->BitBtn1Click();
+        parts(TrovaForm)->Edit1->setText(QStringLiteral("0"));
+        ui::test::Access::BitBtn1Click(*TrovaForm);
     }
 }
 
@@ -236,18 +239,18 @@ void ScalingTest::nothingIsCutOrOverlaps_data()
     QTest::addColumn<QWidget*>("window");
     QTest::addColumn<QWidget*>("container");
     QTest::addColumn<bool>("expanded");
-    QTest::addRow("main window") << static_cast<QWidget*>(VNKForm) << static_cast<QWidget*>(VNKForm->Panel2)
-                                 << false;
-    QTest::addRow("search dialog") << static_cast<QWidget*>(TrovaForm) << TrovaForm->Edit1->parentWidget()
-                                   << true;
+    QTest::addRow("main window") << static_cast<QWidget*>(VNKForm)
+                                 << static_cast<QWidget*>(parts(VNKForm)->Panel2) << false;
+    QTest::addRow("search dialog") << static_cast<QWidget*>(TrovaForm)
+                                   << parts(TrovaForm)->Edit1->parentWidget() << true;
     QTest::addRow("search dialog's group")
-        << static_cast<QWidget*>(TrovaForm) << static_cast<QWidget*>(TrovaForm->GroupBox1) << false;
+        << static_cast<QWidget*>(TrovaForm) << static_cast<QWidget*>(parts(TrovaForm)->GroupBox1) << false;
     QTest::addRow("updates panel") << static_cast<QWidget*>(AggiorForm)
-                                   << static_cast<QWidget*>(AggiorForm->Panel1) << false;
+                                   << static_cast<QWidget*>(frame(AggiorForm).Panel1) << false;
     QTest::addRow("author panel") << static_cast<QWidget*>(InfoForm)
-                                  << static_cast<QWidget*>(InfoForm->Panel1) << false;
+                                  << static_cast<QWidget*>(frame(InfoForm).Panel1) << false;
     QTest::addRow("first-release tips panel")
-        << static_cast<QWidget*>(ListaForm) << static_cast<QWidget*>(ListaForm->Panel1) << false;
+        << static_cast<QWidget*>(ListaForm) << static_cast<QWidget*>(frame(ListaForm).Panel1) << false;
 }
 
 void ScalingTest::nothingIsCutOrOverlaps()
@@ -269,41 +272,43 @@ void ScalingTest::nothingIsCutOrOverlaps()
 void ScalingTest::rowsHoldTheirText()
 {
     // A row's text must not be taller than the row, or its letters are cut at the top and bottom.
-    QVERIFY(VNKForm->ListBox1->fontMetrics().height() <= TipList::rowHeight);
+    QVERIFY(parts(VNKForm)->ListBox1->fontMetrics().height() <= TipList::rowHeight);
     showSearchDialog(true);
-    QVERIFY(TrovaForm->FindBox->count() > 0);
-    const QRect row = TrovaForm->FindBox->visualRect(TrovaForm->FindBox->model()->index(0, 0));
+    QVERIFY(parts(TrovaForm)->FindBox->count() > 0);
+    const QRect row = parts(TrovaForm)->FindBox->visualRect(parts(TrovaForm)->FindBox->model()->index(0, 0));
     QCOMPARE(row.height(), 13);
-    QVERIFY(TrovaForm->FindBox->fontMetrics().height() <= row.height());
+    QVERIFY(parts(TrovaForm)->FindBox->fontMetrics().height() <= row.height());
 }
 
 void ScalingTest::collapsedSearchDialogHidesExactlyTheResults()
 {
     showSearchDialog(false);
-    const auto rightEdge = [](const QWidget* w) { return w->mapTo(TrovaForm, QPoint(w->width(), 0)).x(); };
-    const auto leftEdge = [](const QWidget* w) { return w->mapTo(TrovaForm, QPoint(0, 0)).x(); };
+    const auto rightEdge = [this](const QWidget* w) {
+        return w->mapTo(TrovaForm, QPoint(w->width(), 0)).x();
+    };
+    const auto leftEdge = [this](const QWidget* w) { return w->mapTo(TrovaForm, QPoint(0, 0)).x(); };
     // Compared in the screen's pixels, where a part of a pixel shows as a whole one.
     const auto device = [](int x) { return qRound(x * scale()); };
     const int width = device(TrovaForm->width());
     for (const QWidget* input :
-         {static_cast<QWidget*>(TrovaForm->Edit1), static_cast<QWidget*>(TrovaForm->BitBtn1),
-          static_cast<QWidget*>(TrovaForm->BitBtn2)})
+         {static_cast<QWidget*>(parts(TrovaForm)->Edit1), static_cast<QWidget*>(parts(TrovaForm)->BitBtn1),
+          static_cast<QWidget*>(parts(TrovaForm)->BitBtn2)})
         QVERIFY2(device(rightEdge(input)) <= width, qPrintable(describe(input)));
     for (const QWidget* result :
-         {static_cast<QWidget*>(TrovaForm->Label2), static_cast<QWidget*>(TrovaForm->Edit2),
-          static_cast<QWidget*>(TrovaForm->FindBox)})
+         {static_cast<QWidget*>(parts(TrovaForm)->Label2), static_cast<QWidget*>(parts(TrovaForm)->Edit2),
+          static_cast<QWidget*>(parts(TrovaForm)->FindBox)})
         QVERIFY2(device(leftEdge(result)) >= width, qPrintable(describe(result)));
 
-    TrovaForm->BitBtn1Click();
-    QVERIFY(device(rightEdge(TrovaForm->FindBox)) <= device(TrovaForm->width()));
-    QVERIFY(device(rightEdge(TrovaForm->Edit2)) <= device(TrovaForm->width()));
+    ui::test::Access::BitBtn1Click(*TrovaForm);
+    QVERIFY(device(rightEdge(parts(TrovaForm)->FindBox)) <= device(TrovaForm->width()));
+    QVERIFY(device(rightEdge(parts(TrovaForm)->Edit2)) <= device(TrovaForm->width()));
 }
 
 void ScalingTest::bevelsCoverWholePixels()
 {
     // The title panel: raised outer bevel (light at the top and left, dark at the bottom and right), then a
     // lowered inner one; each is one pixel at 96 dots per inch, so as many screen pixels as the scale.
-    BevelPanel* panel = VNKForm->Panel1;
+    BevelPanel* panel = parts(VNKForm)->Panel1;
     const QImage image = panel->grab().toImage();
     const QRgb light = panel->palette().color(QPalette::Light).rgb();
     const QRgb dark = panel->palette().color(QPalette::Dark).rgb();

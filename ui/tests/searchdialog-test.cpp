@@ -8,6 +8,7 @@
 #include "fonts.h"
 #include "memo.h"
 #include "offscreenscreens.h"
+#include "programfixture.h"
 #include "resultlist.h"
 #include "tiplist.h"
 #include "tips/failure.h"
@@ -32,6 +33,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using ui::test::frame;
+using ui::test::parts;
 
 namespace {
 
@@ -69,66 +73,9 @@ void writeCatalogue(int rows)
     writeFile(QStringLiteral("Lista.txt"), lines);
 }
 
-QStringList entries()
-{
-    QStringList rows;
-    for (int row = 0; row < TrovaForm->FindBox->count(); ++row)
-        rows << TrovaForm->FindBox->rowText(row);
-    return rows;
-}
-
-/// Whether any of \a widget lies inside the dialog's client area, and whether all of it does.
-QRect inDialog(const QWidget* widget)
-{
-    return {widget->mapTo(TrovaForm, QPoint(0, 0)), widget->size()};
-}
-bool partlyShown(const QWidget* widget)
-{
-    return TrovaForm->rect().intersects(inDialog(widget));
-}
-bool whollyShown(const QWidget* widget)
-{
-    return TrovaForm->rect().contains(inDialog(widget));
-}
-
-void chooseEntry(int row)
-{
-    ResultList* list = TrovaForm->FindBox;
-    const QRect rect = list->visualRect(list->model()->index(row, 0));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
-}
-
-QWidget* component(const QString& name)
-{
-    const std::map<QString, QWidget*> components = {
-        {QStringLiteral("Edit1"), TrovaForm->Edit1},
-        {QStringLiteral("RadioButton1"), TrovaForm->RadioButton1},
-        {QStringLiteral("BitBtn1"), TrovaForm->BitBtn1},
-        {QStringLiteral("BitBtn2"), TrovaForm->BitBtn2},
-    };
-    return components.at(name);
-}
-
-/// Puts the main window on monitor \a index and makes it the active window, as it is when F2 is pressed.
-void putMainWindowOn(int index)
-{
-    QVERIFY(index < QGuiApplication::screens().size());
-    VNKForm->move(QGuiApplication::screens().at(index)->geometry().topLeft() + QPoint(40, 40));
-    VNKForm->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(VNKForm));
-    QCOMPARE(VNKForm->screen(), QGuiApplication::screens().at(index));
-}
-
-void search(const QString& text, bool bodies = false)
-{
-    TrovaForm->Edit1->setText(text);
-    (bodies ? TrovaForm->RadioButton2 : TrovaForm->RadioButton1)->setChecked(true);
-    TrovaForm->BitBtn1->click();
-}
-
 } // namespace
 
-class SearchDialogTest final : public QObject {
+class SearchDialogTest final : public QObject, private ui::test::ProgramFixture {
     Q_OBJECT
 
 private slots:
@@ -157,13 +104,80 @@ private slots:
     void laterShowingKeepsItsPlaceOnTheActiveWindowsMonitor();
 
 private:
+    QStringList entries() const;
+    QRect inDialog(const QWidget* widget) const;
+    bool partlyShown(const QWidget* widget) const;
+    bool whollyShown(const QWidget* widget) const;
+    void chooseEntry(int row) const;
+    QWidget* component(const QString& name) const;
+    void putMainWindowOn(int index) const;
+    void search(const QString& text, bool bodies = false) const;
+
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previousDir;
     std::vector<std::string> m_failures;
 };
 
+QStringList SearchDialogTest::entries() const
+{
+    QStringList rows;
+    for (int row = 0; row < parts(TrovaForm)->FindBox->count(); ++row)
+        rows << parts(TrovaForm)->FindBox->rowText(row);
+    return rows;
+}
+
+/// Whether any of \a widget lies inside the dialog's client area, and whether all of it does.
+QRect SearchDialogTest::inDialog(const QWidget* widget) const
+{
+    return {widget->mapTo(TrovaForm, QPoint(0, 0)), widget->size()};
+}
+bool SearchDialogTest::partlyShown(const QWidget* widget) const
+{
+    return TrovaForm->rect().intersects(inDialog(widget));
+}
+bool SearchDialogTest::whollyShown(const QWidget* widget) const
+{
+    return TrovaForm->rect().contains(inDialog(widget));
+}
+
+void SearchDialogTest::chooseEntry(int row) const
+{
+    ResultList* list = parts(TrovaForm)->FindBox;
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+QWidget* SearchDialogTest::component(const QString& name) const
+{
+    const std::map<QString, QWidget*> components = {
+        {QStringLiteral("Edit1"), parts(TrovaForm)->Edit1},
+        {QStringLiteral("RadioButton1"), parts(TrovaForm)->RadioButton1},
+        {QStringLiteral("BitBtn1"), parts(TrovaForm)->BitBtn1},
+        {QStringLiteral("BitBtn2"), parts(TrovaForm)->BitBtn2},
+    };
+    return components.at(name);
+}
+
+/// Puts the main window on monitor \a index and makes it the active window, as it is when F2 is pressed.
+void SearchDialogTest::putMainWindowOn(int index) const
+{
+    QVERIFY(index < QGuiApplication::screens().size());
+    VNKForm->move(QGuiApplication::screens().at(index)->geometry().topLeft() + QPoint(40, 40));
+    VNKForm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(VNKForm));
+    QCOMPARE(VNKForm->screen(), QGuiApplication::screens().at(index));
+}
+
+void SearchDialogTest::search(const QString& text, bool bodies) const
+{
+    parts(TrovaForm)->Edit1->setText(text);
+    (bodies ? parts(TrovaForm)->RadioButton2 : parts(TrovaForm)->RadioButton1)->setChecked(true);
+    parts(TrovaForm)->BitBtn1->click();
+}
+
 void SearchDialogTest::initTestCase()
 {
+    makeProgram();
     ui::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
     m_previousDir = QDir::currentPath();
 }
@@ -180,7 +194,7 @@ void SearchDialogTest::init()
 
     if (!VNKForm->isVisible())
         VNKForm->show();
-    VNKForm->ListBox1->loadCatalogue();
+    parts(VNKForm)->ListBox1->loadCatalogue();
     TrovaForm->show();
     TrovaForm->raise();
     TrovaForm->activateWindow();
@@ -195,19 +209,20 @@ void SearchDialogTest::cleanup()
     // The dialog is opened from the main window, as F2 does.
     VNKForm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(VNKForm));
-    TrovaForm->Edit1->clear();
-    TrovaForm->RadioButton1->setChecked(true);
-    TrovaForm->BitBtn2->setEnabled(true);
-    TrovaForm->FindBox->setCapacity(std::numeric_limits<int>::max());
+    parts(TrovaForm)->Edit1->clear();
+    parts(TrovaForm)->RadioButton1->setChecked(true);
+    parts(TrovaForm)->BitBtn2->setEnabled(true);
+    parts(TrovaForm)->FindBox->setCapacity(std::numeric_limits<int>::max());
     QVERIFY(QDir::setCurrent(m_previousDir));
     m_dir.reset();
 }
 
 void SearchDialogTest::opensCollapsedAndWidensAfterAnySearch()
 {
-    const QList<QWidget*> inputSide{TrovaForm->Edit1, TrovaForm->GroupBox1, TrovaForm->BitBtn1,
-                                    TrovaForm->BitBtn2};
-    const QList<QWidget*> resultsColumn{TrovaForm->Label2, TrovaForm->Edit2, TrovaForm->FindBox};
+    const QList<QWidget*> inputSide{parts(TrovaForm)->Edit1, parts(TrovaForm)->GroupBox1,
+                                    parts(TrovaForm)->BitBtn1, parts(TrovaForm)->BitBtn2};
+    const QList<QWidget*> resultsColumn{parts(TrovaForm)->Label2, parts(TrovaForm)->Edit2,
+                                        parts(TrovaForm)->FindBox};
     // Collapsed: the input side up to x = 305 shows, nothing of the results column.
     for (const QWidget* input : inputSide)
         QVERIFY(whollyShown(input));
@@ -217,7 +232,7 @@ void SearchDialogTest::opensCollapsedAndWidensAfterAnySearch()
     search(QStringLiteral("nessun tip parla di questo"));
     for (const QWidget* widget : inputSide + resultsColumn)
         QVERIFY(whollyShown(widget));
-    QCOMPARE(TrovaForm->Edit2->text(), QStringLiteral("0"));
+    QCOMPARE(parts(TrovaForm)->Edit2->text(), QStringLiteral("0"));
 }
 
 void SearchDialogTest::staysOnTopWithoutMinimizing()
@@ -257,40 +272,40 @@ void SearchDialogTest::searchListsMatchesInTipOrderWithTheirCount()
     QFETCH(QString, text);
     QFETCH(QStringList, found);
 
-    VNKForm->ListBox1->selectRow(1);
+    parts(VNKForm)->ListBox1->selectRow(1);
     search(text, bodies);
 
     QCOMPARE(entries(), found);
-    QCOMPARE(TrovaForm->Edit2->text(), QString::number(found.size()));
-    QVERIFY(TrovaForm->BitBtn2->isEnabled());
+    QCOMPARE(parts(TrovaForm)->Edit2->text(), QString::number(found.size()));
+    QVERIFY(parts(TrovaForm)->BitBtn2->isEnabled());
     QVERIFY(m_failures.empty());
     // Searching leaves the main window's choice alone.
-    QCOMPARE(VNKForm->ListBox1->currentRow(), 1);
+    QCOMPARE(parts(VNKForm)->ListBox1->currentRow(), 1);
 }
 
 void SearchDialogTest::enterInTheSearchFieldSearches()
 {
-    QTest::keyClicks(TrovaForm->Edit1, QStringLiteral("stringhe"));
-    QTest::keyClick(TrovaForm->Edit1, Qt::Key_Return);
-    QCOMPARE(TrovaForm->Edit2->text(), QStringLiteral("2"));
-    QVERIFY(TrovaForm->Edit1->hasFocus());
+    QTest::keyClicks(parts(TrovaForm)->Edit1, QStringLiteral("stringhe"));
+    QTest::keyClick(parts(TrovaForm)->Edit1, Qt::Key_Return);
+    QCOMPARE(parts(TrovaForm)->Edit2->text(), QStringLiteral("2"));
+    QVERIFY(parts(TrovaForm)->Edit1->hasFocus());
 }
 
 void SearchDialogTest::reopeningKeepsStringAndModeButEmptiesTheResults()
 {
     search(QStringLiteral("puntatore"), true);
-    QCOMPARE(TrovaForm->FindBox->count(), 2);
+    QCOMPARE(parts(TrovaForm)->FindBox->count(), 2);
     const int expanded = TrovaForm->width();
-    TrovaForm->BitBtn2->click();
+    parts(TrovaForm)->BitBtn2->click();
     QVERIFY(!TrovaForm->isVisible());
 
     TrovaForm->show();
-    QCOMPARE(TrovaForm->Edit1->text(), QStringLiteral("puntatore"));
-    QVERIFY(TrovaForm->RadioButton2->isChecked());
-    QCOMPARE(TrovaForm->FindBox->count(), 0);
-    QCOMPARE(TrovaForm->Edit2->text(), QString());
+    QCOMPARE(parts(TrovaForm)->Edit1->text(), QStringLiteral("puntatore"));
+    QVERIFY(parts(TrovaForm)->RadioButton2->isChecked());
+    QCOMPARE(parts(TrovaForm)->FindBox->count(), 0);
+    QCOMPARE(parts(TrovaForm)->Edit2->text(), QString());
     QVERIFY(TrovaForm->width() < expanded);
-    QVERIFY(!partlyShown(TrovaForm->FindBox));
+    QVERIFY(!partlyShown(parts(TrovaForm)->FindBox));
 }
 
 void SearchDialogTest::choosingAnEntryShowsItsTipInTheMainWindow()
@@ -298,10 +313,10 @@ void SearchDialogTest::choosingAnEntryShowsItsTipInTheMainWindow()
     search(QStringLiteral("STRINGHE"));
     chooseEntry(1);
 
-    QCOMPARE(VNKForm->ListBox1->currentRow(), 9);
-    QCOMPARE(VNKForm->ListBox1->selectedRow(), 9);
-    QCOMPARE(VNKForm->Panel1->caption(), titles[9]);
-    QCOMPARE(VNKForm->Memo1->toPlainText(), Memo::displayText(tipText(10)));
+    QCOMPARE(parts(VNKForm)->ListBox1->currentRow(), 9);
+    QCOMPARE(parts(VNKForm)->ListBox1->selectedRow(), 9);
+    QCOMPARE(parts(VNKForm)->Panel1->caption(), titles[9]);
+    QCOMPARE(parts(VNKForm)->Memo1->toPlainText(), Memo::displayText(tipText(10)));
     QTRY_COMPARE(QApplication::activeWindow(), VNKForm);
     QVERIFY(TrovaForm->isVisible());
     QVERIFY(m_failures.empty());
@@ -345,16 +360,16 @@ void SearchDialogTest::failedSearchKeepsWhatItFound()
     const int width = TrovaForm->width();
     if (missingTip > 0)
         QVERIFY(QFile::remove(QString::fromStdString(tips::tipPath(missingTip))));
-    TrovaForm->FindBox->setCapacity(capacity);
+    parts(TrovaForm)->FindBox->setCapacity(capacity);
 
     search(text, bodies);
 
     QCOMPARE(m_failures.size(), std::size_t(1));
     QCOMPARE(QString::fromStdString(m_failures.front()), message);
     QCOMPARE(entries(), found);
-    QCOMPARE(TrovaForm->Edit2->text(), QString());
+    QCOMPARE(parts(TrovaForm)->Edit2->text(), QString());
     QCOMPARE(TrovaForm->width(), width);
-    QVERIFY(!TrovaForm->BitBtn2->isEnabled());
+    QVERIFY(!parts(TrovaForm)->BitBtn2->isEnabled());
     // The close box still hides it.
     TrovaForm->close();
     QVERIFY(!TrovaForm->isVisible());
@@ -381,20 +396,20 @@ void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged()
     QFETCH(int, shownTip);
     QFETCH(QString, message);
 
-    VNKForm->ListBox1->selectRow(1);
+    parts(VNKForm)->ListBox1->selectRow(1);
     VNKForm->showCurrentTip();
     search(QStringLiteral("stringhe"));
     if (rowsAfter != titles.size()) {
         writeCatalogue(rowsAfter);
-        VNKForm->ListBox1->loadCatalogue();
-        VNKForm->ListBox1->selectRow(2);
+        parts(VNKForm)->ListBox1->loadCatalogue();
+        parts(VNKForm)->ListBox1->selectRow(2);
     }
     VNKForm->setEnabled(!disabled);
 
     chooseEntry(1);
 
-    QCOMPARE(VNKForm->Panel1->caption(), titles[shownTip - 1]);
-    QCOMPARE(VNKForm->Memo1->toPlainText(), Memo::displayText(tipText(shownTip)));
+    QCOMPARE(parts(VNKForm)->Panel1->caption(), titles[shownTip - 1]);
+    QCOMPARE(parts(VNKForm)->Memo1->toPlainText(), Memo::displayText(tipText(shownTip)));
     if (message.isEmpty()) {
         QVERIFY(m_failures.empty());
     } else {
@@ -434,15 +449,15 @@ void SearchDialogTest::keysInTheDialog()
     QFETCH(bool, shownAfter);
     QFETCH(QString, count);
 
-    TrovaForm->Edit1->setText(QStringLiteral("xyz"));
-    TrovaForm->BitBtn2->setEnabled(annullaEnabled);
+    parts(TrovaForm)->Edit1->setText(QStringLiteral("xyz"));
+    parts(TrovaForm)->BitBtn2->setEnabled(annullaEnabled);
     QWidget* target = component(focus);
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
     QTRY_COMPARE(TrovaForm->isVisible(), shownAfter);
-    QTRY_COMPARE(TrovaForm->Edit2->text(), count);
-    QCOMPARE(TrovaForm->Edit1->text(), QStringLiteral("xyz"));
+    QTRY_COMPARE(parts(TrovaForm)->Edit2->text(), count);
+    QCOMPARE(parts(TrovaForm)->Edit1->text(), QStringLiteral("xyz"));
 }
 
 void SearchDialogTest::searchFieldLeavesTheMainWindowsShortcutsAlone_data()
@@ -460,7 +475,7 @@ void SearchDialogTest::searchFieldLeavesTheMainWindowsShortcutsAlone()
     const QKeyCombination keys = shortcut[0];
     QKeyEvent override(QEvent::ShortcutOverride, keys.key(), keys.keyboardModifiers());
     override.ignore();
-    QApplication::sendEvent(TrovaForm->Edit1, &override);
+    QApplication::sendEvent(parts(TrovaForm)->Edit1, &override);
     QVERIFY(!override.isAccepted());
 }
 
@@ -480,7 +495,7 @@ void SearchDialogTest::firstShowingIsCentredOnTheActiveWindowsMonitor()
     QFETCH(QPoint, expected);
 
     putMainWindowOn(monitor);
-    TTrovaForm dialog;
+    TTrovaForm dialog(*VNKForm);
     dialog.show();
     QCOMPARE(dialog.frameGeometry(), QRect(expected, QSize(325, 154)));
 }
@@ -505,7 +520,7 @@ void SearchDialogTest::laterShowingKeepsItsPlaceOnTheActiveWindowsMonitor()
     QFETCH(QPoint, expected);
 
     putMainWindowOn(0);
-    TTrovaForm dialog;
+    TTrovaForm dialog(*VNKForm);
     dialog.show();
     dialog.move(hiddenAt);
     dialog.hide();
@@ -523,8 +538,6 @@ int main(int argc, char** argv)
         {"name": "second", "x": 1280, "y": 0, "width": 1024, "height": 768}])");
     QApplication app(argc, argv);
     ui::setUpApplication(app);
-    VNKForm = new TVNKForm;
-    TrovaForm = new TTrovaForm;
     SearchDialogTest test;
     return QTest::qExec(&test, argc, argv);
 }
