@@ -108,27 +108,32 @@ void TVNKForm::createMenu()
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
         menuColours.setColor(QPalette::Disabled, role, menuColours.color(QPalette::Active, role));
     ui.MainMenu1->setPalette(menuColours);
-    const auto item = [](QMenu* menu, const QString& caption, const QKeySequence& shortcut) {
-        auto* action = menu->addAction(caption);
-        action->setShortcut(shortcut);
+    const auto item = [this](QMenu* menu, const QString& caption, const QKeySequence& shortcut,
+                             void (TVNKForm::*handler)()) {
+        QAction* action = ui::addAction(menu, caption, shortcut, this, handler);
         // Shortcuts work from the search dialog too, as long as this window (holding the menu) is enabled.
         action->setShortcutContext(Qt::ApplicationShortcut);
         return action;
     };
 
     ui.VNK1 = ui.MainMenu1->addMenu(QStringLiteral("&Varnok"));
-    ui.CopiaTip1 = item(ui.VNK1, QStringLiteral("&Copia Tip"), QKeySequence(Qt::Key_F1));
-    ui.TrovaTip1 = item(ui.VNK1, QStringLiteral("&Trova Tip"), QKeySequence(Qt::Key_F2));
-    ui.Ricarica1 = item(ui.VNK1, QStringLiteral("&Ricarica"), QKeySequence(Qt::Key_F3));
+    ui.CopiaTip1 =
+        item(ui.VNK1, QStringLiteral("&Copia Tip"), QKeySequence(Qt::Key_F1), &TVNKForm::CopiaTip1Click);
+    ui.TrovaTip1 =
+        item(ui.VNK1, QStringLiteral("&Trova Tip"), QKeySequence(Qt::Key_F2), &TVNKForm::TrovaTip1Click);
+    ui.Ricarica1 =
+        item(ui.VNK1, QStringLiteral("&Ricarica"), QKeySequence(Qt::Key_F3), &TVNKForm::Ricarica1Click);
     ui.N1 = ui.VNK1->addSeparator();
-    ui.Esci1 = item(ui.VNK1, QStringLiteral("&Esci"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    ui.Esci1 =
+        item(ui.VNK1, QStringLiteral("&Esci"), QKeySequence(Qt::CTRL | Qt::Key_E), &TVNKForm::Esci1Click);
 
     ui.Informazioni1 = ui.MainMenu1->addMenu(QStringLiteral("&Informazioni"));
-    ui.Aggiornamenti1 =
-        item(ui.Informazioni1, QStringLiteral("&Aggiornamenti"), QKeySequence(Qt::CTRL | Qt::Key_A));
-    ui.Listadeifiles1 =
-        item(ui.Informazioni1, QStringLiteral("&Lista Tips originali"), QKeySequence(Qt::CTRL | Qt::Key_L));
-    ui.Info1 = item(ui.Informazioni1, QStringLiteral("&Info..."), QKeySequence(Qt::CTRL | Qt::Key_I));
+    ui.Aggiornamenti1 = item(ui.Informazioni1, QStringLiteral("&Aggiornamenti"),
+                             QKeySequence(Qt::CTRL | Qt::Key_A), &TVNKForm::Aggiornamenti1Click);
+    ui.Listadeifiles1 = item(ui.Informazioni1, QStringLiteral("&Lista Tips originali"),
+                             QKeySequence(Qt::CTRL | Qt::Key_L), &TVNKForm::Listadeifiles1Click);
+    ui.Info1 = item(ui.Informazioni1, QStringLiteral("&Info..."), QKeySequence(Qt::CTRL | Qt::Key_I),
+                    &TVNKForm::Info1Click);
     // The menus drop down as windows of their own, which take no font from this one by themselves.
     for (QMenu* menu : {ui.VNK1, ui.Informazioni1})
         menu->setFont(font());
@@ -136,14 +141,7 @@ void TVNKForm::createMenu()
 
 void TVNKForm::createConnections()
 {
-    connect(ui.ListBox1, &TipList::userSelected, this, ui::handler(this, &TVNKForm::ListBox1Click));
-    connect(ui.CopiaTip1, &QAction::triggered, this, ui::handler(this, &TVNKForm::CopiaTip1Click));
-    connect(ui.TrovaTip1, &QAction::triggered, this, ui::handler(this, &TVNKForm::TrovaTip1Click));
-    connect(ui.Ricarica1, &QAction::triggered, this, ui::handler(this, &TVNKForm::Ricarica1Click));
-    connect(ui.Esci1, &QAction::triggered, this, ui::handler(this, &TVNKForm::Esci1Click));
-    connect(ui.Aggiornamenti1, &QAction::triggered, this, ui::handler(this, &TVNKForm::Aggiornamenti1Click));
-    connect(ui.Listadeifiles1, &QAction::triggered, this, ui::handler(this, &TVNKForm::Listadeifiles1Click));
-    connect(ui.Info1, &QAction::triggered, this, ui::handler(this, &TVNKForm::Info1Click));
+    ui::connectHandler(ui.ListBox1, &TipList::userSelected, this, &TVNKForm::ListBox1Click);
 }
 
 void TVNKForm::FormShow()

@@ -121,9 +121,9 @@ void TInfoForm::createButtons()
 
 void TInfoForm::createConnections()
 {
-    connect(ui.Label5, &ClickLabel::clicked, this, ui::handler(this, &TInfoForm::Label5Click));
-    connect(ui.Label6, &ClickLabel::clicked, this, ui::handler(this, &TInfoForm::Label6Click));
-    connect(ui.BitBtn2, &QPushButton::clicked, this, ui::handler(this, &TInfoForm::BitBtn2Click));
+    ui::connectHandler(ui.Label5, &ClickLabel::clicked, this, &TInfoForm::Label5Click);
+    ui::connectHandler(ui.Label6, &ClickLabel::clicked, this, &TInfoForm::Label6Click);
+    ui::connectHandler(ui.BitBtn2, &QPushButton::clicked, this, &TInfoForm::BitBtn2Click);
 }
 
 QString TInfoForm::copyText()

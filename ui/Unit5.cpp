@@ -167,9 +167,9 @@ void TTrovaForm::createTabOrder()
 
 void TTrovaForm::createConnections()
 {
-    connect(ui.BitBtn1, &QPushButton::clicked, this, ui::handler(this, &TTrovaForm::BitBtn1Click));
-    connect(ui.BitBtn2, &QPushButton::clicked, this, ui::handler(this, &TTrovaForm::BitBtn2Click));
-    connect(ui.FindBox, &ResultList::userSelected, this, ui::handler(this, &TTrovaForm::FindBoxClick));
+    ui::connectHandler(ui.BitBtn1, &QPushButton::clicked, this, &TTrovaForm::BitBtn1Click);
+    ui::connectHandler(ui.BitBtn2, &QPushButton::clicked, this, &TTrovaForm::BitBtn2Click);
+    ui::connectHandler(ui.FindBox, &ResultList::userSelected, this, &TTrovaForm::FindBoxClick);
     ui.Edit1->installEventFilter(this);
     ui.Edit2->installEventFilter(this);
 }

@@ -2,6 +2,12 @@
 
 #pragma once
 
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QObject>
+#include <QString>
+
 #include <exception>
 #include <functional>
 #include <new>
@@ -9,8 +15,12 @@
 
 namespace ui {
 
-/// Reports a failed handler's message: the error box, unless a sink is installed.
+/// Reports a failed handler's message: the error box, unless a sink is installed. When showing it fails in
+/// turn, both messages go to standard error.
 void reportFailure(std::string_view message) noexcept;
+
+/// What the box says of an exception that is neither a failure nor a standard exception.
+inline constexpr std::string_view unknownError = "Unknown error";
 
 using FailureSink = std::function<void(std::string_view message)>;
 /// Sends failures to \a sink instead of the error box (tests collect them); an empty sink restores the box.
@@ -28,14 +38,32 @@ template <class F> void dispatch(F&& handler) noexcept
     } catch (const std::exception& e) {
         reportFailure(e.what());
     } catch (...) {
-        reportFailure({});
+        reportFailure(unknownError);
     }
 }
 
-/// A slot that calls \a method of \a object under dispatch(), for pointer-to-member connections.
-template <class T> auto handler(T* object, void (T::*method)())
+/// Connects \a signal of \a sender to \a handler of \a receiver, called under dispatch(). This is how every
+/// signal reaches a handler, so that none is wired without the catch:
+///
+///     ui::connectHandler(ui.BitBtn1, &QPushButton::clicked, this, &TTrovaForm::BitBtn1Click);
+template <class Sender, class Signal, class Receiver>
+QMetaObject::Connection connectHandler(const Sender* sender, Signal signal, Receiver* receiver,
+                                       void (Receiver::*handler)())
 {
-    return [object, method] { dispatch([&] { (object->*method)(); }); };
+    return QObject::connect(sender, signal, receiver,
+                            [receiver, handler] { dispatch([&] { (receiver->*handler)(); }); });
+}
+
+/// Adds the item \a text with \a shortcut to \a menu, its trigger connected to \a handler of \a receiver
+/// through connectHandler(): the menu's items and their shortcuts are made only this way.
+template <class Receiver>
+QAction* addAction(QMenu* menu, const QString& text, const QKeySequence& shortcut, Receiver* receiver,
+                   void (Receiver::*handler)())
+{
+    QAction* action = menu->addAction(text);
+    action->setShortcut(shortcut);
+    connectHandler(action, &QAction::triggered, receiver, handler);
+    return action;
 }
 
 } // namespace ui

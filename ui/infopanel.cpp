@@ -101,13 +101,10 @@ InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area, ui::Main
     createFrame(title, clientSize);
     Timer1 = new QTimer(this);
     Timer1->setInterval(1500);
-    connect(Timer1, &QTimer::timeout, this, ui::handler(this, &InfoPanel::Timer1Timer));
+    ui::connectHandler(Timer1, &QTimer::timeout, this, &InfoPanel::Timer1Timer);
     // A click on the disabled main window must not take the keyboard away from the panel, as the window
     // manager would let it: the focus goes back to the panel.
-    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
-        if (isVisible() && focused && focused == m_main.nativeWindow())
-            activateWindow();
-    });
+    ui::connectHandler(qApp, &QGuiApplication::focusWindowChanged, this, &InfoPanel::keepTheFocus);
 }
 
 void InfoPanel::createFrame(const QString& title, QSize clientSize)
@@ -156,7 +153,7 @@ QPushButton* InfoPanel::createButton(QRect bounds, const QString& caption)
 QPushButton* InfoPanel::createOkButton(QRect bounds, const QString& caption)
 {
     QPushButton* button = createButton(bounds, caption);
-    connect(button, &QPushButton::clicked, this, ui::handler(this, &InfoPanel::BitBtn1Click));
+    ui::connectHandler(button, &QPushButton::clicked, this, &InfoPanel::BitBtn1Click);
     return button;
 }
 
@@ -164,6 +161,13 @@ void InfoPanel::disableMainWindow()
 {
     m_focusBefore = QApplication::focusWidget();
     m_main.setWindowEnabled(false);
+}
+
+void InfoPanel::keepTheFocus()
+{
+    const QWindow* focused = QGuiApplication::focusWindow();
+    if (isVisible() && focused && focused == m_main.nativeWindow())
+        activateWindow();
 }
 
 void InfoPanel::Timer1Timer()

@@ -114,6 +114,8 @@ private:
     void Timer1Timer();
     void FormClose();
     void BitBtn1Click();
+    /// Takes the keyboard back from the disabled main window while the panel is shown.
+    void keepTheFocus();
 
     void createFrame(const QString& title, QSize clientSize);
     void place();

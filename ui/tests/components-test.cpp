@@ -11,11 +11,15 @@
 #include "tips/failure.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -23,6 +27,7 @@
 
 #include <algorithm>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -74,6 +79,10 @@ private slots:
     void errorBoxKeepsEnabledStatesTimersAndActiveWindow();
     void dispatchReportsWhatAHandlerThrows_data();
     void dispatchReportsWhatAHandlerThrows();
+    void failureWhileReportingGoesToStandardError_data();
+    void failureWhileReportingGoesToStandardError();
+    void menuItemsAndSignalsReachTheirHandlersUnderTheCatch_data();
+    void menuItemsAndSignalsReachTheirHandlersUnderTheCatch();
 
     void memoShowsBytesAsTheLineRuleSays_data();
     void memoShowsBytesAsTheLineRuleSays();
@@ -205,6 +214,7 @@ void ComponentsTest::dispatchReportsWhatAHandlerThrows_data()
     QTest::addColumn<QString>("reported");
     QTest::addRow("failure") << 0 << QStringLiteral("Cannot open file Lista.txt");
     QTest::addRow("out of memory") << 1 << QStringLiteral("Out of memory");
+    QTest::addRow("something of unknown type") << 3 << QStringLiteral("Unknown error");
     QTest::addRow("nothing thrown") << 2 << QString();
 }
 
@@ -223,12 +233,97 @@ void ComponentsTest::dispatchReportsWhatAHandlerThrows()
             throw tips::Failure(tips::messages::cannotOpenFile("Lista.txt"));
         if (kind == 1)
             throw std::bad_alloc();
+        if (kind == 3)
+            throw 42;
         stepAfter = true;
     });
     ui::setFailureSink({});
     QVERIFY(stepBefore);
     QCOMPARE(stepAfter, reported.isEmpty());
     QCOMPARE(messages, reported.isEmpty() ? QStringList() : QStringList{reported});
+}
+
+void ComponentsTest::failureWhileReportingGoesToStandardError_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("warning");
+    QTest::addRow("standard exception")
+        << 0
+        << QStringLiteral("Varnok: could not show the failure \"Cannot open file Lista.txt\": no display");
+    QTest::addRow("out of memory")
+        << 1
+        << QStringLiteral("Varnok: could not show the failure \"Cannot open file Lista.txt\": Out of memory");
+    QTest::addRow("unknown type")
+        << 2
+        << QStringLiteral("Varnok: could not show the failure \"Cannot open file Lista.txt\": Unknown error");
+}
+
+void ComponentsTest::failureWhileReportingGoesToStandardError()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, warning);
+    ui::setFailureSink([&](std::string_view) {
+        if (kind == 0)
+            throw std::runtime_error("no display");
+        if (kind == 1)
+            throw std::bad_alloc();
+        throw 42;
+    });
+    const auto restore = qScopeGuard([] { ui::setFailureSink({}); });
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    ui::dispatch([] { throw tips::Failure(tips::messages::cannotOpenFile("Lista.txt")); });
+}
+
+namespace {
+/// A window with one handler that throws when told to.
+class HandlerOwner final : public QWidget {
+public:
+    void Run1Click()
+    {
+        ++runs;
+        if (fail)
+            throw tips::Failure(tips::messages::cannotOpenFile("Lista.txt"));
+    }
+    int runs = 0;
+    bool fail = false;
+};
+} // namespace
+
+void ComponentsTest::menuItemsAndSignalsReachTheirHandlersUnderTheCatch_data()
+{
+    QTest::addColumn<bool>("menuItem");
+    QTest::addColumn<bool>("fail");
+    QTest::addRow("menu item") << true << false;
+    QTest::addRow("menu item whose handler fails") << true << true;
+    QTest::addRow("signal") << false << false;
+    QTest::addRow("signal whose handler fails") << false << true;
+}
+
+void ComponentsTest::menuItemsAndSignalsReachTheirHandlersUnderTheCatch()
+{
+    QFETCH(bool, menuItem);
+    QFETCH(bool, fail);
+    QStringList messages;
+    ui::setFailureSink(
+        [&](std::string_view m) { messages << QString::fromUtf8(m.data(), qsizetype(m.size())); });
+    const auto restore = qScopeGuard([] { ui::setFailureSink({}); });
+    HandlerOwner owner;
+    owner.fail = fail;
+    QMenu menu;
+    QPushButton button;
+    if (menuItem) {
+        QAction* action = ui::addAction(&menu, QStringLiteral("&Esegui"), QKeySequence(Qt::Key_F5), &owner,
+                                        &HandlerOwner::Run1Click);
+        QCOMPARE(action->text(), QStringLiteral("&Esegui"));
+        QCOMPARE(action->shortcut(), QKeySequence(Qt::Key_F5));
+        QCOMPARE(menu.actions(), QList<QAction*>{action});
+        action->trigger();
+    } else {
+        ui::connectHandler(&button, &QPushButton::clicked, &owner, &HandlerOwner::Run1Click);
+        button.click();
+    }
+    QCOMPARE(owner.runs, 1);
+    QCOMPARE(messages, fail ? QStringList{QStringLiteral("Cannot open file Lista.txt")} : QStringList());
 }
 
 // --- Memo -------------------------------------------------------------------------------------------
