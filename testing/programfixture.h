@@ -10,28 +10,20 @@
 namespace ui::test {
 
 /// The program's five windows for a test class, made by the program object as start-up makes them and
-/// named as the program's code names them. Making it again destroys the earlier windows first.
+/// named as the program's code names them. Making them again destroys the earlier ones first.
 class ProgramFixture {
 protected:
-    void makeProgram()
-    {
-        destroyProgram();
-        m_program = std::make_unique<ui::Program>();
-        VNKForm = &m_program->mainWindow();
-        AggiorForm = &m_program->updatesPanel();
-        InfoForm = &m_program->authorPanel();
-        ListaForm = &m_program->firstReleasePanel();
-        TrovaForm = &m_program->searchDialog();
-    }
-    void destroyProgram()
-    {
-        VNKForm = nullptr;
-        AggiorForm = nullptr;
-        InfoForm = nullptr;
-        ListaForm = nullptr;
-        TrovaForm = nullptr;
-        m_program.reset();
-    }
+    ProgramFixture();
+    ~ProgramFixture();
+    Q_DISABLE_COPY_MOVE(ProgramFixture)
+
+    void makeProgram();
+    void destroyProgram();
+
+    /// Shows the main window as start-up does, not minimized, and waits until it is active.
+    void start();
+    /// Clicks row \a row of the main window's list, as the user chooses a tip.
+    void choose(int row);
 
     TVNKForm* VNKForm = nullptr;
     TAggiorForm* AggiorForm = nullptr;

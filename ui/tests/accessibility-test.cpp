@@ -8,6 +8,7 @@
 #include "accessibility.h"
 #include "application.h"
 #include "bevelpanel.h"
+#include "collection.h"
 #include "dispatch.h"
 #include "errorbox.h"
 #include "infopanel.h"
@@ -20,8 +21,6 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -30,7 +29,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -137,27 +135,20 @@ private slots:
     void textViewReadsAsQtsPlainTextView();
 
 private:
-    QTemporaryDir m_collection;
-    QString m_previousDir;
+    std::unique_ptr<ui::test::Collection> m_collection;
     std::vector<QUrl> m_opened;
     QStringList m_failures;
 };
 
 void AccessibilityTest::initTestCase()
 {
-    QVERIFY(m_collection.isValid());
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_collection.path());
-    QVERIFY(QDir().mkdir(QStringLiteral("Dati")));
-    QFile list(QStringLiteral("Lista.txt"));
-    QVERIFY(list.open(QIODevice::WriteOnly));
+    m_collection = std::make_unique<ui::test::Collection>();
+    QByteArray list;
     for (std::size_t i = 0; i < titles.size(); ++i) {
-        list.write(titles[i].first + "\r\n");
-        QFile tip(QStringLiteral("Dati/VNK%1.vnk").arg(i + 1));
-        QVERIFY(tip.open(QIODevice::WriteOnly));
-        tip.write("Testo del tip " + QByteArray::number(qulonglong(i + 1)));
+        list += titles[i].first + "\r\n";
+        ui::test::Collection::writeTip(int(i + 1), "Testo del tip " + QByteArray::number(qulonglong(i + 1)));
     }
-    list.close();
+    ui::test::Collection::write("Lista.txt", list);
 
     ui::setUpApplication(*qApp);
     desktop::setBeep([] {});
@@ -191,7 +182,7 @@ void AccessibilityTest::cleanupTestCase()
     destroyProgram();
     ui::setFailureSink({});
     desktop::setUrlOpener({});
-    QDir::setCurrent(m_previousDir);
+    m_collection.reset();
 }
 
 void AccessibilityTest::windowsReadTheirTitles_data()

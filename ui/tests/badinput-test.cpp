@@ -10,6 +10,7 @@
 #include "Unit5.h"
 #include "application.h"
 #include "bevelpanel.h"
+#include "collection.h"
 #include "dispatch.h"
 #include "errorbox.h"
 #include "memo.h"
@@ -17,6 +18,7 @@
 #include "resultlist.h"
 #include "tiplist.h"
 #include "tips/files.h"
+#include "unprivileged.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,6 +41,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using ui::test::AsUnprivilegedUser;
+using ui::test::Collection;
 using ui::test::frame;
 using ui::test::parts;
 
@@ -56,68 +60,6 @@ using ui::test::parts;
 constexpr bool underAddressSanitizer = VARNOK_UNDER_ASAN;
 
 namespace {
-
-/// A working directory of its own, open to every user, with the folder "Dati"; the previous one comes
-/// back after. Made and removed by byte names, as a folder inside may have a name that is not UTF-8.
-class Collection final {
-    Q_DISABLE_COPY_MOVE(Collection)
-
-public:
-    Collection()
-        : m_previous(std::filesystem::current_path())
-    {
-        std::random_device random;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("varnok-badinput-" + std::to_string(random()) + "-" + std::to_string(random()));
-        std::filesystem::create_directory(m_path);
-        std::filesystem::permissions(m_path, std::filesystem::perms(0755));
-        std::filesystem::current_path(m_path);
-        std::filesystem::create_directory(tips::tipFolderName);
-    }
-    ~Collection()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(m_previous, ignored);
-        std::filesystem::remove_all(m_path, ignored);
-    }
-
-    static void write(const std::string& path, const QByteArray& bytes)
-    {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(bytes.constData(), bytes.size());
-        QVERIFY(out.good());
-    }
-    static void writeTip(int n, const QByteArray& bytes) { write(tips::tipPath(n), bytes); }
-
-private:
-    std::filesystem::path m_previous;
-    std::filesystem::path m_path;
-};
-
-/// Files are opened as the user "nobody" while this lives, when it is asked to and the tests run as
-/// root, who opens any file whatever its mode.
-class AsUnprivilegedUser final {
-    Q_DISABLE_COPY_MOVE(AsUnprivilegedUser)
-
-public:
-    explicit AsUnprivilegedUser(bool wanted)
-    {
-        if (wanted && ::geteuid() == 0)
-            m_dropped = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-        m_active = !wanted || m_dropped || ::geteuid() != 0;
-    }
-    ~AsUnprivilegedUser()
-    {
-        if (m_dropped && ::seteuid(0) == 0)
-            (void)!::setegid(0);
-    }
-    /// False when the user was to change and could not.
-    bool active() const { return m_active; }
-
-private:
-    bool m_dropped = false;
-    bool m_active = true;
-};
 
 /// Puts in \a path's place the thing a test row names.
 void make(const QString& kind, const std::string& path)
@@ -261,8 +203,6 @@ private slots:
     void catalogueOfTenMillionLinesLoadsInBoundedMemory();
 
 private:
-    void start();
-    void choose(int row);
     QImage row(int row) const;
     QString memoText() const { return parts(VNKForm)->Memo1->toPlainText(); }
 
@@ -290,18 +230,6 @@ void BadInputTest::cleanup()
     destroyProgram();
     ui::setFailureSink({});
     m_collection.reset();
-}
-
-void BadInputTest::start()
-{
-    ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
-    QVERIFY(QTest::qWaitForWindowActive(VNKForm));
-}
-
-void BadInputTest::choose(int row)
-{
-    const QRect rect = parts(VNKForm)->ListBox1->visualRect(parts(VNKForm)->ListBox1->model()->index(row, 0));
-    QTest::mouseClick(parts(VNKForm)->ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 QImage BadInputTest::row(int row) const

@@ -4,6 +4,7 @@
 #include "bevelpanel.h"
 #include "dispatch.h"
 #include "errorbox.h"
+#include "failure.h"
 #include "fonts.h"
 #include "memo.h"
 #include "splitter.h"
@@ -52,17 +53,6 @@ std::pair<int, int> inkColumns(const QImage& image, const QRect& area, QRgb back
 tips::Catalogue catalogueOf(std::string bytes)
 {
     return tips::Catalogue::fromBytes(std::move(bytes));
-}
-
-/// The message of the Failure that \a step throws, or "(no failure)".
-template <class Step> QString failureOf(Step&& step)
-{
-    try {
-        step();
-    } catch (const tips::Failure& failure) {
-        return QString::fromUtf8(failure.what());
-    }
-    return QStringLiteral("(no failure)");
 }
 
 } // namespace
@@ -405,7 +395,8 @@ void ComponentsTest::listStartsWithFirstRowCurrentAndNothingSelected()
 {
     TipList list;
     QCOMPARE(list.currentRow(), -1);
-    QCOMPARE(failureOf([&] { list.currentText(); }), QStringLiteral("List index out of bounds (-1)"));
+    QCOMPARE(ui::test::failureOf([&] { list.currentText(); }),
+             QStringLiteral("List index out of bounds (-1)"));
 
     list.setCatalogue(catalogueOf("01 - uno\r\n02 - due\r\n"));
     QCOMPARE(list.count(), 2);

@@ -8,6 +8,7 @@
 #include "accessibility.h"
 #include "application.h"
 #include "bevelpanel.h"
+#include "collection.h"
 #include "dispatch.h"
 #include "errorbox.h"
 #include "infopanel.h"
@@ -22,7 +23,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
@@ -30,7 +30,6 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -38,58 +37,11 @@
 #include <memory>
 #include <string>
 
+using ui::test::Collection;
 using ui::test::frame;
 using ui::test::parts;
 
 namespace {
-
-/// A working directory of its own with a "Lista.txt" and a "Dati" folder; the previous one comes back after.
-class Collection final {
-    Q_DISABLE_COPY_MOVE(Collection)
-
-public:
-    Collection()
-        : m_previous(QDir::currentPath())
-    {
-        QDir::setCurrent(m_dir.path());
-        QDir().mkdir(QStringLiteral("Dati"));
-    }
-    ~Collection() { QDir::setCurrent(m_previous); }
-
-    static void write(const QString& path, const QByteArray& bytes)
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        QCOMPARE(file.write(bytes), bytes.size());
-    }
-    static void writeTip(int n, const QByteArray& bytes)
-    {
-        write(QStringLiteral("Dati/VNK%1.vnk").arg(n), bytes);
-    }
-
-    /// A catalogue of \a count titles "NN - Tip n", each with a tip file "Testo del tip n".
-    static void fill(int count)
-    {
-        QByteArray titles;
-        for (int n = 1; n <= count; ++n) {
-            titles += title(n) + "\r\n";
-            writeTip(n, text(n));
-        }
-        write(QStringLiteral("Lista.txt"), titles);
-    }
-    static QByteArray title(int n)
-    {
-        return QByteArray::number(n).rightJustified(2, '0') + " - Tip " + QByteArray::number(n);
-    }
-    static QByteArray text(int n)
-    {
-        return "Testo del tip " + QByteArray::number(n) + "\r\nseconda riga\r\n";
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QString m_previous;
-};
 
 QString shown(const QByteArray& bytes)
 {
@@ -131,9 +83,6 @@ private slots:
     void closingTheMainWindowEndsTheProgram();
 
 private:
-    void start();
-    void choose(int row);
-
     std::unique_ptr<Collection> m_collection;
     QStringList m_failures;
 };
@@ -159,18 +108,6 @@ void MainWindowTest::cleanup()
     destroyProgram();
     ui::setFailureSink({});
     m_collection.reset();
-}
-
-void MainWindowTest::start()
-{
-    ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
-    QVERIFY(QTest::qWaitForWindowActive(VNKForm));
-}
-
-void MainWindowTest::choose(int row)
-{
-    const QRect rect = parts(VNKForm)->ListBox1->visualRect(parts(VNKForm)->ListBox1->model()->index(row, 0));
-    QTest::mouseClick(parts(VNKForm)->ListBox1->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 void MainWindowTest::startupWithoutCatalogueReportsBeforeTheWindowAppears()

@@ -6,6 +6,7 @@
 #include "Unit4.h"
 #include "Unit5.h"
 #include "application.h"
+#include "collection.h"
 #include "dispatch.h"
 #include "fonts.h"
 #include "memo.h"
@@ -15,8 +16,6 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,6 +74,7 @@ private:
     void addPanels();
     void showPanel(InfoPanel* panel);
 
+    std::unique_ptr<ui::test::Collection> m_collection;
     int m_beeps = 0;
     std::vector<QUrl> m_opened;
     std::vector<std::string> m_failures;
@@ -82,6 +82,9 @@ private:
 
 void PanelsTest::initTestCase()
 {
+    // The main window loads the catalogue of the working directory when it is shown: an empty one.
+    m_collection = std::make_unique<ui::test::Collection>();
+    ui::test::Collection::write("Lista.txt", {});
     makeProgram();
     VNKForm->show();
     QVERIFY(QTest::qWaitForWindowExposed(VNKForm));
@@ -90,6 +93,7 @@ void PanelsTest::initTestCase()
 void PanelsTest::cleanupTestCase()
 {
     destroyProgram();
+    m_collection.reset();
 }
 
 void PanelsTest::init()
@@ -517,11 +521,6 @@ int main(int argc, char** argv)
 {
     const auto screens = useTwoScreens();
     QApplication app(argc, argv);
-    // The main window loads the catalogue of the working directory when it is shown.
-    QTemporaryDir work;
-    QFile(work.filePath(QStringLiteral("Lista.txt"))).open(QIODevice::WriteOnly);
-    QDir::setCurrent(work.path());
-
     ui::setUpApplication(app);
     PanelsTest test;
     return QTest::qExec(&test, argc, argv);

@@ -9,6 +9,7 @@
 #include "alignlayout.h"
 #include "application.h"
 #include "bevelpanel.h"
+#include "collection.h"
 #include "infopanel.h"
 #include "offscreenscreens.h"
 #include "programfixture.h"
@@ -18,8 +19,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,24 +158,16 @@ private slots:
 private:
     void showSearchDialog(bool expanded);
 
-    QTemporaryDir m_collection;
-    QString m_previousDir;
+    std::unique_ptr<ui::test::Collection> m_collection;
 };
 
 void ScalingTest::initTestCase()
 {
     QCOMPARE(qApp->devicePixelRatio(), scale());
-    m_previousDir = QDir::currentPath();
-    QDir::setCurrent(m_collection.path());
-    QVERIFY(QDir().mkdir(QStringLiteral("Dati")));
-    QFile list(QStringLiteral("Lista.txt"));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write("01 - Leggere un file riga per riga\r\n02 - Cerca && sostituisci in una stringa\r\n");
-    list.close();
-    QFile tip(QStringLiteral("Dati/VNK1.vnk"));
-    QVERIFY(tip.open(QIODevice::WriteOnly));
-    tip.write("Testo del tip\r\n");
-    tip.close();
+    m_collection = std::make_unique<ui::test::Collection>();
+    ui::test::Collection::write(
+        "Lista.txt", "01 - Leggere un file riga per riga\r\n02 - Cerca && sostituisci in una stringa\r\n");
+    ui::test::Collection::writeTip(1, "Testo del tip\r\n");
 
     ui::setUpApplication(*qApp);
     desktop::setBeep([] {});
@@ -197,7 +188,7 @@ void ScalingTest::cleanup()
 void ScalingTest::cleanupTestCase()
 {
     destroyProgram();
-    QDir::setCurrent(m_previousDir);
+    m_collection.reset();
 }
 
 void ScalingTest::showSearchDialog(bool expanded)

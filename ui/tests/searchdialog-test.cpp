@@ -4,6 +4,7 @@
 #include "Unit5.h"
 #include "application.h"
 #include "bevelpanel.h"
+#include "collection.h"
 #include "dispatch.h"
 #include "fonts.h"
 #include "memo.h"
@@ -16,7 +17,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <limits>
@@ -58,19 +57,12 @@ std::string tipText(int n)
     return text;
 }
 
-void writeFile(const QString& path, const std::string& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes.data(), qint64(bytes.size()));
-}
-
 void writeCatalogue(int rows)
 {
-    std::string lines;
+    QByteArray lines;
     for (int row = 0; row < rows; ++row)
-        lines += titles[row].toStdString() + "\r\n";
-    writeFile(QStringLiteral("Lista.txt"), lines);
+        lines += titles[row].toUtf8() + "\r\n";
+    ui::test::Collection::write("Lista.txt", lines);
 }
 
 } // namespace
@@ -113,8 +105,7 @@ private:
     void putMainWindowOn(int index) const;
     void search(const QString& text, bool bodies = false) const;
 
-    std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_previousDir;
+    std::unique_ptr<ui::test::Collection> m_collection;
     std::vector<std::string> m_failures;
 };
 
@@ -179,18 +170,14 @@ void SearchDialogTest::initTestCase()
 {
     makeProgram();
     ui::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
-    m_previousDir = QDir::currentPath();
 }
 
 void SearchDialogTest::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_dir->isValid());
-    QVERIFY(QDir::setCurrent(m_dir->path()));
-    QVERIFY(QDir().mkdir(QStringLiteral("Dati")));
+    m_collection = std::make_unique<ui::test::Collection>();
     writeCatalogue(int(titles.size()));
     for (int n = 1; n <= titles.size(); ++n)
-        writeFile(QString::fromStdString(tips::tipPath(n)), tipText(n));
+        ui::test::Collection::writeTip(n, QByteArray::fromStdString(tipText(n)));
 
     if (!VNKForm->isVisible())
         VNKForm->show();
@@ -213,8 +200,7 @@ void SearchDialogTest::cleanup()
     parts(TrovaForm)->RadioButton1->setChecked(true);
     parts(TrovaForm)->BitBtn2->setEnabled(true);
     parts(TrovaForm)->FindBox->setCapacity(std::numeric_limits<int>::max());
-    QVERIFY(QDir::setCurrent(m_previousDir));
-    m_dir.reset();
+    m_collection.reset();
 }
 
 void SearchDialogTest::opensCollapsedAndWidensAfterAnySearch()
