@@ -14,7 +14,6 @@
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
@@ -70,28 +69,6 @@ void setUrlOpener(std::function<void(const QUrl&)> opener)
 }
 
 } // namespace desktop
-
-ClickLabel::ClickLabel(QWidget* parent)
-    : QLabel(parent)
-{
-}
-
-void ClickLabel::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-    QLabel::mousePressEvent(event);
-}
-
-void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
-{
-    // A click is a press and a release of the left button both over the label.
-    const bool click =
-        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    QLabel::mouseReleaseEvent(event);
-    if (click)
-        emit clicked();
-}
 
 InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area, ui::MainWindowAccess& main)
     : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)

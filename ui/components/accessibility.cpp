@@ -3,7 +3,7 @@
 #include "accessibility.h"
 
 #include "bevelpanel.h"
-#include "infopanel.h"
+#include "clicklabel.h"
 #include "memo.h"
 #include "memoaccessible.h"
 #include "splitter.h"

@@ -2,7 +2,6 @@
 
 #include "application.h"
 
-#include "Unit1.h"
 #include "accessibility.h"
 #include "fonts.h"
 
@@ -12,6 +11,7 @@
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
+#include <QWidget>
 
 #include <csignal>
 
@@ -75,7 +75,7 @@ ShowRequest startupShowRequest()
     return ShowRequest::Normal;
 }
 
-void showMainWindow(TVNKForm& form, ShowRequest request)
+void showMainWindow(QWidget& form, ShowRequest request)
 {
     if (request == ShowRequest::Minimized)
         form.showMinimized();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "bevelpanel.h"
+#include "clicklabel.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -42,25 +43,6 @@ void openUrl(const QUrl& url);
 void setUrlOpener(std::function<void(const QUrl&)> opener);
 
 } // namespace desktop
-
-/// A label that reports a click of the left button released over it, for the panels' links.
-class ClickLabel final : public QLabel {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(ClickLabel)
-
-public:
-    explicit ClickLabel(QWidget* parent = nullptr);
-
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-
-private:
-    bool m_pressed = false;
-};
 
 /// The behaviour the three information panels share: a window without title bar or frame that takes
 /// exactly the size of its black bevelled Panel1, placed once at its first showing; while it is shown the

@@ -7,7 +7,6 @@
 class QApplication;
 class QEvent;
 class QWidget;
-class TVNKForm;
 
 /// The application as a whole: its title, how it starts and how it ends.
 namespace ui {
@@ -31,7 +30,7 @@ ShowRequest startupShowRequest();
 
 /// Shows the main window as start-up does: maximized, or for a minimized request the program minimized
 /// with the window's showing (and its FormShow) put off until the user restores it, in its normal size.
-void showMainWindow(TVNKForm& form, ShowRequest request);
+void showMainWindow(QWidget& form, ShowRequest request);
 
 /// For a window that has no minimize box by design, called from its changeEvent(): some window managers
 /// draw the box anyway, and a window minimized by it comes straight back, active.

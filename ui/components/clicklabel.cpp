@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+
+#include "clicklabel.h"
+
+#include <QMouseEvent>
+
+ClickLabel::ClickLabel(QWidget* parent)
+    : QLabel(parent)
+{
+}
+
+void ClickLabel::mousePressEvent(QMouseEvent* event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A click is a press and a release of the left button both over the label.
+    const bool click =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click)
+        emit clicked();
+}
