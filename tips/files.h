@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,6 +78,7 @@ private:
 /// collection copied from Windows may say "dati/vnk7.VNK"), the entry matching it without regard to ASCII
 /// letter case is opened, the first in byte order when several match. Each folder is listed at most once
 /// in an opener's life, so one opener serves one load or one search and later edits are seen by the next.
+/// Several threads may open files through one opener at once, each giving a scratch string of its own.
 class FileOpener {
 public:
     FileOpener() = default;
@@ -86,6 +89,9 @@ public:
     /// Opens the regular file at the relative \a path, which must outlive the file; Failure "Cannot open
     /// file <path>" otherwise.
     OpenFile open(std::string_view path);
+    /// The same, safe while other threads open files through this opener, each with its own \a scratch
+    /// (kept between calls, so that opening a file by its exact name allocates nothing).
+    OpenFile open(std::string_view path, std::string& scratch);
 
 private:
     struct Folder {
@@ -94,17 +100,21 @@ private:
         std::unordered_map<std::string, std::string> byFoldedName; // first name in byte order for each
     };
     const Folder& folder(const std::string& builtPath);
+    const Folder& listedFolder(const std::string& builtPath);
 
-    std::unordered_map<std::string, Folder> m_folders; // by the folder's path as built
+    std::mutex m_mutex;                // guards m_folders and the folder handle until it is settled
+    std::atomic<bool> m_listed{false}; // m_folders holds a folder
+    std::unordered_map<std::string, Folder> m_folders; // by the folder's path as built; entries never change
     std::string m_tried;
 #ifndef _WIN32
     /// The handle to open \a tried (a path in \a folderPath, its name \a nameSize bytes long) by its
     /// name, or AT_FDCWD to open it by its path.
     int folderHandle(std::string_view folderPath, const std::string& tried, std::size_t nameSize);
 
-    std::string m_handleFolder; // the folder of the files opened last, as built
+    std::string m_handleFolder; // the folder of the files opened so far, as built
     std::size_t m_filesInFolder = 0;
-    int m_handle = -1; // that folder opened, or -1
+    int m_handle = -1;                  // that folder opened, or -1
+    std::atomic<bool> m_settled{false}; // the handle is taken (or failed), for the opener's life
 #endif
 };
 

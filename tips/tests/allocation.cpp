@@ -1,5 +1,6 @@
 #include "allocation.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -8,7 +9,7 @@
 namespace {
 std::size_t failFrom = 0;
 std::size_t failTo = 0;
-std::size_t allocations = 0;
+std::atomic<std::size_t> allocations{0}; // the body search allocates on several threads
 } // namespace
 
 std::size_t allocationsSoFar()
