@@ -4,10 +4,10 @@
 //   varnok-bench-ui --root DIR --sample DIR [--quick] [--repetitions N] [--json-lines FILE]
 //   varnok-bench-ui --memory COLLECTION      prints the peak resident memory in KiB, the window shown
 
-#include "forms.h"
 #include "Unit1.h"
 #include "Unit5.h"
 #include "application.h"
+#include "forms.h"
 #include "harness.h"
 #include "memo.h"
 #include "plainwindow.h"
