@@ -46,3 +46,18 @@ void operator delete(void* p, std::size_t) noexcept
 {
     std::free(p);
 }
+
+// The arrays too, as the library's default ones do; a sanitizer's runtime would otherwise take them.
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
