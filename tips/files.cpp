@@ -18,6 +18,9 @@
 #else
 #include <dirent.h>
 #include <fcntl.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -261,6 +264,30 @@ int FileOpener::folderHandle(std::string_view folderPath, const std::string& tri
     return handleFor();
 }
 
+void FileOpener::holdFolder(std::string_view folderPath)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_settled.load(std::memory_order_relaxed))
+        return;
+    m_handleFolder.assign(folderPath);
+    const auto openFolder = [](const std::string& path) {
+        int fd;
+        do
+            fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+        return fd;
+    };
+    m_handle = openFolder(m_handleFolder);
+    if (m_handle < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        // Under another spelling, as the first file would find it.
+        const Folder& f = folder(m_handleFolder);
+        m_listed.store(true, std::memory_order_release);
+        if (f.exists && !f.path.empty())
+            m_handle = openFolder(f.path.substr(0, f.path.size() - 1));
+    }
+    m_settled.store(true, std::memory_order_release);
+}
+
 const FileOpener::Folder& FileOpener::listedFolder(const std::string& builtPath)
 {
     const std::lock_guard lock(m_mutex);
@@ -307,6 +334,22 @@ const FileOpener::Folder& FileOpener::folder(const std::string& builtPath)
     return m_folders.emplace(builtPath, std::move(f)).first->second;
 }
 #endif
+
+#ifdef _WIN32
+void FileOpener::holdFolder(std::string_view)
+{
+    // Windows opens each file by its path; there is no folder handle to hold.
+}
+#endif
+
+void useOwnFileTable()
+{
+#ifdef __linux__
+    // Every open and close takes the lock of the table of open files, and with a table for each thread
+    // they no longer wait for one another. Where this fails, the shared table serves as before.
+    (void)::unshare(CLONE_FILES);
+#endif
+}
 
 std::string readFile(std::string_view path, std::size_t limit)
 {

@@ -74,6 +74,12 @@ private:
     std::string_view m_path; // as built, for the message
 };
 
+/// Gives the calling thread a table of open files of its own where the system has one per process
+/// (Linux), so that threads opening and closing many files don't queue for its lock in the kernel. Files
+/// open before the call stay open in both tables; those opened after it are the thread's alone. Only for
+/// a thread that ends with its work, never for the program's main thread.
+void useOwnFileTable();
+
 /// Opens files by the relative paths the program builds. Where a name does not exist exactly (a
 /// collection copied from Windows may say "dati/vnk7.VNK"), the entry matching it without regard to ASCII
 /// letter case is opened, the first in byte order when several match. Each folder is listed at most once
@@ -92,6 +98,10 @@ public:
     /// The same, safe while other threads open files through this opener, each with its own \a scratch
     /// (kept between calls, so that opening a file by its exact name allocates nothing).
     OpenFile open(std::string_view path, std::string& scratch);
+    /// Opens the folder \a folderPath now (under another letter case if need be) and every later file in
+    /// it by its name in that folder, for the opener's life; as the search's threads take file tables of
+    /// their own (useOwnFileTable), the folder is open in each of them.
+    void holdFolder(std::string_view folderPath);
 
 private:
     struct Folder {

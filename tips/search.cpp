@@ -310,12 +310,15 @@ void searchBodies(const Needle& needle, std::size_t count, const MatchSink& foun
     threads = unsigned(std::min<std::size_t>(threads, count));
     // Blocks small enough that the threads finish together, large enough that taking one costs nothing.
     SharedSearch shared(count, std::clamp<std::size_t>(count / (std::size_t(threads) * 8), 1, 16));
+    // Held before any helper starts, so that the folder is open in each helper's own file table too.
+    opener.holdFolder(tipFolderName);
     {
         std::vector<std::jthread> helpers;
         helpers.reserve(threads - 1);
         for (unsigned t = 1; t < threads; ++t) {
             try {
                 helpers.emplace_back([&] {
+                    useOwnFileTable();
                     std::optional<BodySearch> search;
                     try {
                         search.emplace(needle, opener);
