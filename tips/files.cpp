@@ -342,11 +342,20 @@ void FileOpener::holdFolder(std::string_view)
 }
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+#define TIPS_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TIPS_THREAD_SANITIZER 1
+#endif
+#endif
+
 void useOwnFileTable()
 {
-#ifdef __linux__
+#if defined(__linux__) && !defined(TIPS_THREAD_SANITIZER)
     // Every open and close takes the lock of the table of open files, and with a table for each thread
-    // they no longer wait for one another. Where this fails, the shared table serves as before.
+    // they no longer wait for one another. Where this fails, the shared table serves as before. (The
+    // thread sanitizer knows of one table only: it would take two threads' equal numbers for one file.)
     (void)::unshare(CLONE_FILES);
 #endif
 }
