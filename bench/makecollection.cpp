@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Writes the benchmark collections: deterministic tip collections and catalogues in the program's own
 // format (Windows-1252, CR LF), with two search needles whose occurrences are known.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The library's cases: body search against the floor read on as many threads, against grep and against
 // rg at its own number of threads, title search against grep -c.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The windows' cases, on the offscreen platform: loading the catalogue into the list, the main window's
 // first paint, start-up, and loading tips into the text view; and, with --memory, one peak-memory figure.
 //

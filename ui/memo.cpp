@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "memo.h"
 
 #include "fonts.h"
