@@ -49,10 +49,25 @@ void operator delete(void* p, std::size_t) noexcept
     std::free(p);
 }
 
-// The arrays too, as the library's default ones do; a sanitizer's runtime would otherwise take them.
+// The arrays and the forms that give nullptr too, as the library's default ones do; a sanitizer's runtime
+// would otherwise take them, and free with its own what was allocated with these.
 void* operator new[](std::size_t size)
 {
     return operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept
+{
+    return operator new(size, nothrow);
 }
 
 void operator delete[](void* p) noexcept
@@ -60,6 +75,14 @@ void operator delete[](void* p) noexcept
     std::free(p);
 }
 void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
     std::free(p);
 }
