@@ -268,7 +268,7 @@ void ComponentsTest::memoIgnoresTheSameBytesButReplacesOthers()
     memo.show();
     QVERIFY(QTest::qWaitForWindowExposed(&memo));
     memo.loadText(longText);
-    QTextCursor cursor = memo.textCursor();
+    Memo::Cursor cursor = memo.textCursor();
     cursor.setPosition(1000);
     memo.setTextCursor(cursor);
     memo.verticalScrollBar()->setValue(50);

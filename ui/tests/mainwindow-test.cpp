@@ -265,7 +265,7 @@ void MainWindowTest::choosingARowShowsItsTitleAndText()
     QVERIFY(m_failures.isEmpty());
     QCOMPARE(VNKForm->ListBox1->selectedRow(), row);
     QCOMPARE(VNKForm->Panel1->caption(), shown(Collection::title(row + 1)));
-    QCOMPARE(VNKForm->Memo1->bytes(), Collection::text(row + 1).toStdString());
+    QCOMPARE(VNKForm->Memo1->toPlainText(), Memo::displayText(Collection::text(row + 1).toStdString()));
 }
 
 void MainWindowTest::failedTipKeepsThePreviousText_data()
@@ -290,7 +290,7 @@ void MainWindowTest::failedTipKeepsThePreviousText()
     choose(1);
     QCOMPARE(m_failures, QStringList{message});
     QCOMPARE(VNKForm->Panel1->caption(), shown(Collection::title(2)));
-    QCOMPARE(VNKForm->Memo1->bytes(), Collection::text(1).toStdString());
+    QCOMPARE(VNKForm->Memo1->toPlainText(), Memo::displayText(Collection::text(1).toStdString()));
 }
 
 void MainWindowTest::reloadKeepsTheChosenTip_data()
@@ -347,7 +347,7 @@ void MainWindowTest::reloadKeepsTheChosenTip()
     QCOMPARE(VNKForm->ListBox1->count(), fails ? rowsBefore : int(catalogue.count("\r\n")));
     QCOMPARE(VNKForm->ListBox1->selectedRow(), selected);
     QCOMPARE(VNKForm->Panel1->caption(), shown(Collection::title(tip)));
-    QCOMPARE(VNKForm->Memo1->bytes(), Collection::text(tip).toStdString());
+    QCOMPARE(VNKForm->Memo1->toPlainText(), Memo::displayText(Collection::text(tip).toStdString()));
     if (!fails)
         return;
     QCOMPARE(VNKForm->ListBox1->currentRow(), currentBefore);
@@ -392,9 +392,9 @@ void MainWindowTest::copyPutsTheWholeTipOnTheClipboard()
     choose(0);
     Memo* memo = VNKForm->Memo1;
     memo->resize(100, 50);
-    QTextCursor cursor = memo->textCursor();
+    Memo::Cursor cursor = memo->textCursor();
     cursor.setPosition(5);
-    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    cursor.setPosition(9, Memo::KeepAnchor);
     memo->setTextCursor(cursor);
     memo->horizontalScrollBar()->setValue(30);
 
