@@ -3,6 +3,7 @@
 #include "tips/catalogue.h"
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QListView>
 #include <QPersistentModelIndex>
 
@@ -50,6 +51,9 @@ public:
     QModelIndex indexAt(const QPoint& point) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void doItemsLayout() override;
+    /// Makes current the next row whose title starts with what is typed, as the item view does, searching
+    /// the catalogue's bytes.
+    void keyboardSearch(const QString& search) override;
 
 signals:
     /// The user selected a row by mouse, keyboard or screen reader; that row is then the current row.
@@ -88,4 +92,7 @@ private:
     // A row clicked into sight only after the double-click interval, unless the user scrolls first.
     QBasicTimer m_reveal;
     QPersistentModelIndex m_pressed;
+    // What has been typed within the keyboard input interval, and when the last of it was.
+    QString m_typed;
+    QElapsedTimer m_typedTime;
 };
