@@ -5,6 +5,7 @@
 #include "Unit4.h"
 #include "Unit5.h"
 #include "alignlayout.h"
+#include "appicon.h"
 #include "application.h"
 #include "bevelpanel.h"
 #include "dispatch.h"
@@ -38,7 +39,7 @@ TVNKForm::~TVNKForm() = default;
 void TVNKForm::createFrame()
 {
     setWindowTitle(ui::applicationTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/varnok.png")));
+    setWindowIcon(ui::applicationIcon());
     setFont(look::font(look::msSansSerif, 11));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, look::buttonFace());

@@ -2,6 +2,7 @@
 
 #include "Unit1.h"
 #include "accessibility.h"
+#include "appicon.h"
 #include "fonts.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ void setUpApplication(QApplication& app)
     // The name only; a display name would be appended to every window title under X11.
     QApplication::setApplicationName(applicationTitle);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Varnok"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/varnok.png")));
+    QApplication::setWindowIcon(applicationIcon());
     look::installFontSubstitutions();
     ui::installAccessibleInterfaces();
     // Hiding the last panel or dialog must not end the program; closing the main window does, explicitly.

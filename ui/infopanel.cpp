@@ -1,6 +1,7 @@
 #include "infopanel.h"
 
 #include "Unit1.h"
+#include "appicon.h"
 #include "bevelpanel.h"
 #include "dispatch.h"
 #include "fonts.h"
@@ -121,7 +122,7 @@ void InfoPanel::createFrame(const QString& title, QSize clientSize)
 QLabel* InfoPanel::createImage(QPoint pos)
 {
     auto* image = new QLabel(Panel1);
-    image->setPixmap(QPixmap(QStringLiteral(":/varnok.png")));
+    image->setPixmap(ui::applicationPixmap());
     image->setAccessibleName(QStringLiteral("Icona di Varnok"));
     image->move(pos);
     image->adjustSize();

@@ -1,4 +1,5 @@
 #include "alignlayout.h"
+#include "appicon.h"
 #include "dispatch.h"
 #include "errorbox.h"
 #include "fonts.h"
@@ -74,6 +75,8 @@ private slots:
     void splitterKeepsTheListWithinLimits_data();
     void splitterKeepsTheListWithinLimits();
     void splitterDrawsAnInvertedCheckerboardWhileDragging();
+
+    void iconIsTheResourceImage();
 };
 
 // --- Error box and dispatch -------------------------------------------------------------------------
@@ -563,6 +566,17 @@ void ComponentsTest::splitterDrawsAnInvertedCheckerboardWhileDragging()
     }
     QTest::mouseRelease(f.splitter, Qt::LeftButton, {}, QPoint(100, 10));
     QCOMPARE(f.list->width(), 387);
+}
+
+// --- Icon ---------------------------------------------------------------------------------------------
+
+void ComponentsTest::iconIsTheResourceImage()
+{
+    // Made from the drawing without reading the PNG, it must still be the PNG's image, pixel for pixel.
+    const QImage resource = QImage(QStringLiteral(":/varnok.png")).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!resource.isNull());
+    QCOMPARE(ui::applicationPixmap().toImage().convertToFormat(QImage::Format_ARGB32), resource);
+    QCOMPARE(ui::applicationIcon().availableSizes(), QList<QSize>{resource.size()});
 }
 
 QTEST_MAIN(ComponentsTest)
