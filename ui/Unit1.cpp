@@ -15,6 +15,7 @@
 #include "tiplist.h"
 #include "tips/failure.h"
 #include "tips/files.h"
+#include "tips/readahead.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -137,7 +138,15 @@ void TVNKForm::createConnections()
 
 void TVNKForm::FormShow()
 {
-    ListBox1->loadCatalogue();
+    if (const auto readAhead = std::move(m_catalogueReadAhead))
+        ListBox1->takeCatalogue(*readAhead);
+    else
+        ListBox1->loadCatalogue();
+}
+
+void TVNKForm::setCatalogueReadAhead(std::unique_ptr<tips::CatalogueReadAhead> readAhead)
+{
+    m_catalogueReadAhead = std::move(readAhead);
 }
 
 void TVNKForm::ListBox1Click()

@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <QRect>
 
+#include <memory>
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -10,6 +12,9 @@ class BevelPanel;
 class Memo;
 class Splitter;
 class TipList;
+namespace tips {
+class CatalogueReadAhead;
+}
 
 /// The main window: the catalogue on the left, the chosen tip's title on top and its text on the right.
 class TVNKForm final : public QMainWindow {
@@ -57,6 +62,9 @@ public:
     void showCurrentTip();
     /// Gives the window the focus; Failure "Cannot focus a disabled or invisible window" when it is disabled.
     void focusWindow();
+    /// Has FormShow take the catalogue from \a readAhead instead of reading it then: start-up begins the
+    /// read before it makes the windows, when the window is to be shown at once.
+    void setCatalogueReadAhead(std::unique_ptr<tips::CatalogueReadAhead> readAhead);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -72,6 +80,7 @@ private:
     void runFormShowOnce();
     void applyRestoredBounds();
 
+    std::unique_ptr<tips::CatalogueReadAhead> m_catalogueReadAhead;
     bool m_formShown = false;
     bool m_restoredBoundsApplied = false;
 };

@@ -175,6 +175,19 @@ void TipList::loadCatalogue()
     setCatalogue(std::move(fresh));
 }
 
+void TipList::takeCatalogue(tips::CatalogueReadAhead& readAhead)
+{
+    tips::Catalogue fresh;
+    try {
+        readAhead.take(fresh);
+    } catch (...) {
+        if (!fresh.empty())
+            setCatalogue(std::move(fresh));
+        throw;
+    }
+    setCatalogue(std::move(fresh));
+}
+
 const tips::Catalogue& TipList::catalogue() const
 {
     return m_model->catalogue();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tips/catalogue.h"
+#include "tips/readahead.h"
 
 #include <QBasicTimer>
 #include <QElapsedTimer>
@@ -32,6 +33,8 @@ public:
     void setCatalogue(tips::Catalogue catalogue);
     /// Reads "Lista.txt" into the rows (see tips::Catalogue::load for what survives a failure).
     void loadCatalogue();
+    /// Fills the rows from a catalogue read ahead, as loadCatalogue() fills an empty list.
+    void takeCatalogue(tips::CatalogueReadAhead& readAhead);
     const tips::Catalogue& catalogue() const;
 
     int count() const;
