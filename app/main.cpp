@@ -19,10 +19,12 @@ int main(int argc, char* argv[])
     ui::setUpApplication(app);
     ui::endAtOnceOnSessionEnd();
 
-    ui::createForms();
+    ui::createMainForm();
     VNKForm->setCatalogueReadAhead(std::move(readAhead));
-
     ui::showMainWindow(*VNKForm, request);
+    // The window is drawn from the event loop: until then the window manager maps it while the hidden four
+    // are made, and all five exist before any event is handled.
+    ui::createOtherForms();
     const int exitCode = QApplication::exec();
 
     ui::destroyForms();

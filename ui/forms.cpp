@@ -10,7 +10,17 @@ namespace ui {
 
 void createForms()
 {
+    createMainForm();
+    createOtherForms();
+}
+
+void createMainForm()
+{
     VNKForm = new TVNKForm;
+}
+
+void createOtherForms()
+{
     AggiorForm = new TAggiorForm;
     InfoForm = new TInfoForm;
     ListaForm = new TListaForm;
