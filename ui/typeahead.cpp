@@ -54,9 +54,11 @@ QString decodedTitle(std::string_view bytes, tips::Encoding encoding)
 
 tips::TitleStart typedTitleStart(const QString& typed)
 {
-    // Letters of the 16-bit range are compared by their folding, so there each place is exact. A character
-    // beyond it is two units, of which the first is compared as it is: the place takes every character with
-    // that first unit and the check of the row decides. After a lone half of such a pair no place is known.
+    // The comparison folds unit by unit. A unit of the 16-bit range matches the characters that fold as it
+    // does. A character beyond it is two units: the first, half of a pair, folds to itself, and the second
+    // stands for the whole character folded, so the place holds the characters with the same first unit that
+    // fold alike; a first unit typed last needs only the same first unit. Any other lone half of a pair
+    // matches nothing a title can hold.
     tips::TitleStart start;
     for (qsizetype i = 0; i < typed.size(); ++i) {
         const QChar unit = typed.at(i);
@@ -64,11 +66,23 @@ tips::TitleStart typedTitleStart(const QString& typed)
             start.places.push_back(sameFolding(unit.unicode()));
             continue;
         }
-        const bool pair = i + 1 < typed.size() && typed.at(i + 1).isLowSurrogate();
-        if (!unit.isHighSurrogate() || !(pair || i + 1 == typed.size()))
-            break;
-        const char32_t first = QChar::surrogateToUcs4(unit, QChar(char16_t(0xDC00)));
-        start.places.push_back({{first, first + 0x3FF}});
+        const bool last = i + 1 == typed.size();
+        const bool pair = !last && typed.at(i + 1).isLowSurrogate();
+        tips::CharacterSet set;
+        if (unit.isHighSurrogate() && (pair || last)) {
+            const char32_t first = QChar::surrogateToUcs4(unit, QChar(char16_t(0xDC00)));
+            if (last) {
+                set.emplace_back(first, first + 0x3FF);
+            } else {
+                const char32_t folded = QChar::toCaseFolded(QChar::surrogateToUcs4(unit, typed.at(i + 1)));
+                for (char32_t c = first; c <= first + 0x3FF; ++c)
+                    if (QChar::toCaseFolded(c) == folded)
+                        set.emplace_back(c, c);
+            }
+        }
+        start.places.push_back(set);
+        if (set.empty())
+            break; // nothing can follow a place no title meets
         ++i;
     }
     return start;

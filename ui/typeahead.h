@@ -14,9 +14,9 @@ namespace ui {
 QString decodedTitle(std::string_view bytes, tips::Encoding encoding);
 
 /// What the first characters of a title must be for it to start with \a typed as QString::startsWith
-/// compares without regard to case: for each typed character, the characters that fold to the same. Where
-/// the typed text holds a character beyond the 16-bit range the places say less than the comparison, so
-/// every row they find is checked with titleStartsWith.
+/// compares without regard to case: for each typed character, the characters that fold to the same. The
+/// rows they lead to are checked with titleStartsWith all the same, so a place may hold too much, never too
+/// little.
 tips::TitleStart typedTitleStart(const QString& typed);
 
 /// True when row \a row's title starts with \a typed, as QString::startsWith(typed, Qt::CaseInsensitive)

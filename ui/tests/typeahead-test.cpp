@@ -150,6 +150,9 @@ void TypeAheadTest::keysLandWhereTheItemViewsSearchLands_data()
         "07 - Sette\r\n08 - Otto\r\n17 - Diciassette\r\n70 - Settanta\r\n\r\n07 - Ancora\r\n";
     const QByteArray bom = "\xEF\xBB\xBF\xC3\x88rba\nuno\n\xEF\xBB\xBF"
                            "due\n";
+    // Halves of the pair that "😀" is in UTF-16, as an input method might hand them over one by one.
+    const QString highHalf(QChar(char16_t(0xD83D)));
+    const QString lowHalf(QChar(char16_t(0xDE00)));
     const auto steps = [](std::initializer_list<const char*> texts) {
         QStringList list;
         for (const char* text : texts)
@@ -196,6 +199,9 @@ void TypeAheadTest::keysLandWhereTheItemViewsSearchLands_data()
     QTest::addRow("beyond 16 bits: the same emoji")          << supplementary << utf8 << 4 << steps({"😁"}) << 1;
     QTest::addRow("beyond 16 bits: emoji, then a space")     << supplementary << utf8 << 1 << steps({"😀", " "}) << 0;
     QTest::addRow("beyond 16 bits: a letter's other case")   << supplementary << utf8 << 4 << steps({"𐐨", "B"}) << 3;
+    QTest::addRow("beyond 16 bits: first half typed alone")  << supplementary << utf8 << 0 << QStringList{highHalf} << 1;
+    QTest::addRow("beyond 16 bits: first half, then a letter") << supplementary << utf8 << 4 << QStringList{highHalf + QLatin1Char('a')} << 4;
+    QTest::addRow("beyond 16 bits: second half typed alone") << supplementary << utf8 << 4 << QStringList{lowHalf} << 4;
     QTest::addRow("a million: first digit")                  << QByteArray::fromStdString(numberedTitles(1000000)) << utf8 << 0 << steps({"5"}) << 4;
     QTest::addRow("a million: the match in the last rows")   << QByteArray::fromStdString(numberedTitles(1000000)) << utf8 << 0 << steps({"9", "9", "9", "9", "9", "8"}) << 999997;
     QTest::addRow("a million: wrap-around to the start")     << QByteArray::fromStdString(numberedTitles(1000000)) << utf8 << 999990 << steps({"2"}) << 1;
@@ -232,10 +238,11 @@ void TypeAheadTest::randomTitlesAndTypingLandAsTheItemViewsSearch()
     std::mt19937 random(windows1252 ? 1252 : 8);
     const auto pick = [&](int n) { return int(random() % unsigned(n)); };
     const auto character = [&] {
+        // Now and then half of a pair alone, as typed text may hold one.
         QString c = pool.mid(pick(int(pool.size())), 1);
-        if (c.at(0).isLowSurrogate())
+        if (c.at(0).isLowSurrogate() && pick(4) != 0)
             c = QString::fromUtf8("😀");
-        else if (c.at(0).isHighSurrogate())
+        else if (c.at(0).isHighSurrogate() && pick(4) != 0)
             c = QString(c.at(0)) + QChar(char16_t(0xDC00 | pick(0x40)));
         return c;
     };
