@@ -2,6 +2,7 @@
 #include "application.h"
 #include "forms.h"
 #include "tips/readahead.h"
+#include "warmup.h"
 
 #include <QApplication>
 
@@ -9,22 +10,26 @@
 
 int main(int argc, char* argv[])
 {
-    // A main window shown at once reads the catalogue as it is shown: that read runs meanwhile, on a thread
-    // of its own, while the application and the windows are made.
+    // While the application and the windows are made, threads of their own read the catalogue, which a main
+    // window shown at once loads as it is shown, and the font configuration, and load Qt's image plugins.
     const ui::ShowRequest request = ui::startupShowRequest();
     auto readAhead =
         request == ui::ShowRequest::Normal ? std::make_unique<tips::CatalogueReadAhead>() : nullptr;
+    ui::StartUpWarmUp warmUp;
 
     QApplication app(argc, argv);
+    warmUp.applicationMade();
     ui::setUpApplication(app);
     ui::endAtOnceOnSessionEnd();
 
+    warmUp.beforeWindows();
     ui::createMainForm();
     VNKForm->setCatalogueReadAhead(std::move(readAhead));
     ui::showMainWindow(*VNKForm, request);
     // The window is drawn from the event loop: until then the window manager maps it while the hidden four
     // are made, and all five exist before any event is handled.
     ui::createOtherForms();
+    warmUp.windowsMade();
     const int exitCode = QApplication::exec();
 
     ui::destroyForms();

@@ -1,0 +1,12 @@
+#include "warmup.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace ui {
+
+void readFontConfiguration()
+{
+    FcInit();
+}
+
+} // namespace ui

@@ -1,0 +1,7 @@
+#include "warmup.h"
+
+namespace ui {
+
+void readFontConfiguration() {}
+
+} // namespace ui
