@@ -1,6 +1,10 @@
+// SPDX-License-Identifier: MIT
+
 #include "Unit1.h"
 #include "application.h"
+#include "commandline.h"
 #include "forms.h"
+#include "platform.h"
 #include "tips/readahead.h"
 #include "warmup.h"
 
@@ -10,14 +14,27 @@
 
 int main(int argc, char* argv[])
 {
-    // While the application and the windows are made, threads of their own read the catalogue, which a main
-    // window shown at once loads as it is shown, and the font configuration, and load Qt's image plugins.
+    if (const auto status = ui::takeCommandLine(argc, argv))
+        return *status;
+    // The working directory is settled: while the application and the windows are made, threads of their
+    // own read the catalogue, which a main window shown at once loads as it is shown, and the font
+    // configuration, and load Qt's image plugins.
     const ui::ShowRequest request = ui::startupShowRequest();
     auto readAhead =
         request == ui::ShowRequest::Normal ? std::make_unique<tips::CatalogueReadAhead>() : nullptr;
     ui::StartUpWarmUp warmUp;
 
-    QApplication app(argc, argv);
+    const auto platform = ui::choosePlatform();
+    if (!platform)
+        return 1;
+
+    // Qt sees only the program's name and the chosen platform: the arguments were read above, and the
+    // choice, made as an argument, is not passed on to the programs that open links.
+    QByteArray platformOption = "-platform";
+    QByteArray platformName = *platform;
+    char* qtArgv[] = {argv[0], platformOption.data(), platformName.data(), nullptr};
+    int qtArgc = platform->isEmpty() ? 1 : 3;
+    QApplication app(qtArgc, qtArgv);
     warmUp.applicationMade();
     ui::setUpApplication(app);
     ui::endAtOnceOnSessionEnd();

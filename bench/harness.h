@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // What the benchmark programs share: timing each case with Google Benchmark, ours and its peer in

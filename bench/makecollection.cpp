@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: MIT
+
 // Writes the benchmark collections: deterministic tip collections and catalogues in the program's own
 // format (Windows-1252, CR LF), with two search needles whose occurrences are known.
 //
 //   varnok-makecollection tips DIR COUNT     Lista.txt, Dati/VNK1.vnk ... and files.txt (the tip paths)
 //   varnok-makecollection titles DIR COUNT   Lista.txt only
-//   varnok-makecollection text DIR           Dati/VNK1.vnk of 50 KB, VNK2.vnk of 8 MiB, VNK3.vnk short
+//   varnok-makecollection text DIR           Dati/VNK1.vnk of 50 KB, VNK2.vnk of 8 MiB, VNK3.vnk short, and
+//                                            VNK4.vnk to VNK8.vnk of pathological shapes (see makeText)
 //   varnok-makecollection empty DIR          an empty Lista.txt and an empty Dati
 //
 // Each collection also gets counts.txt: how many tips (or titles) hold each needle. The same seed always
@@ -382,11 +385,32 @@ void makeText(const fs::path& dir)
 {
     fs::create_directories(dir / "Dati");
     Random random(50);
-    writeFile(dir / "Lista.txt", "01 - Tip di 50 KB\r\n02 - Tip di 8 MiB\r\n03 - Tip breve\r\n");
+    writeFile(dir / "Lista.txt",
+              "01 - Tip di 50 KB\r\n02 - Tip di 8 MiB\r\n03 - Tip breve\r\n"
+              "04 - Una riga di 8 MiB\r\n05 - 8 MiB di CR\r\n06 - 8 MiB di tabulazioni\r\n"
+              "07 - Una lettera con 4 milioni di accenti\r\n08 - 2 milioni di righe vuote\r\n");
+    const std::size_t capacity = 8 * 1024 * 1024;
     writeFile(dir / "Dati/VNK1.vnk", textOfSize(random, 50 * 1024));
-    writeFile(dir / "Dati/VNK2.vnk", textOfSize(random, 8 * 1024 * 1024));
+    writeFile(dir / "Dati/VNK2.vnk", textOfSize(random, capacity));
     writeFile(dir / "Dati/VNK3.vnk", "Ciao.\r\n");
-    writeCounts(dir, 3, 0, 0);
+    // Shapes that a text view laying out the whole text can't take: one line, millions of lines, tabs
+    // everywhere, one cluster of millions of characters (U+0301 in UTF-8), each within the capacity.
+    std::string line;
+    while (line.size() < capacity)
+        line += tipLine(random) + ' ';
+    line.resize(capacity);
+    writeFile(dir / "Dati/VNK4.vnk", line);
+    writeFile(dir / "Dati/VNK5.vnk", std::string(capacity, '\r'));
+    writeFile(dir / "Dati/VNK6.vnk", std::string(capacity, '\t'));
+    std::string accents = "e";
+    for (int i = 0; i < 4000000; ++i)
+        accents += "\xcc\x81";
+    writeFile(dir / "Dati/VNK7.vnk", accents);
+    std::string emptyLines;
+    for (int i = 0; i < 2000000; ++i)
+        emptyLines += "\r\n";
+    writeFile(dir / "Dati/VNK8.vnk", emptyLines);
+    writeCounts(dir, 8, 0, 0);
 }
 
 void makeEmpty(const fs::path& dir)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The minimal Qt window as a program of its own, for the whole-process start-up case: a maximized main
 // window holding an empty list view, and the event loop.
 

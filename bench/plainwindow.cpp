@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "plainwindow.h"
 
 PlainWindow::PlainWindow(QWidget* parent)

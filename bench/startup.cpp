@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Start-up as a user meets it, on a real X display: the whole process, from its start until its main window
 // is mapped, for the program and for a minimal Qt window, started in turn. Black-box: the program is run as
 // it is, and the window is seen through the X server's notifications to others.

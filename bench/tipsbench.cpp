@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The library's cases: body search against the floor and against grep, title search against grep -c.
 //
 //   varnok-bench-tips --root DIR [--quick] [--repetitions N] [--json-lines FILE]

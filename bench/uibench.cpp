@@ -1,8 +1,12 @@
+// SPDX-License-Identifier: MIT
+
 // The windows' cases, on the offscreen platform: loading the catalogue into the list, the main window's
 // first paint, start-up, and loading tips into the text view; and, with --memory, one peak-memory figure.
 //
 //   varnok-bench-ui --root DIR --sample DIR [--quick] [--repetitions N] [--json-lines FILE]
 //   varnok-bench-ui --memory COLLECTION      prints the peak resident memory in KiB, the window shown
+//   varnok-bench-ui --memory-tip TEXT ROW    prints the resident memory that showing that row's tip adds,
+//                                            shown and at its peak, in KiB
 
 #include "Unit1.h"
 #include "Unit5.h"
@@ -14,6 +18,7 @@
 #include "tiplist.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QWindow>
@@ -341,7 +346,8 @@ std::string addTipLoad(const Options& options, const std::string& tag, int row, 
             ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
             painted.wait();
             const std::string path = "Dati/VNK" + std::to_string(row + 1) + ".vnk";
-            const auto size = std::size_t(std::ifstream(path, std::ios::binary | std::ios::ate).tellg());
+            std::ifstream file(path, std::ios::binary);
+            const QString expected = Memo::displayText(std::string(std::istreambuf_iterator<char>(file), {}));
             for (auto _ : state) {
                 showRow(2);
                 Clock::time_point loaded;
@@ -349,12 +355,55 @@ std::string addTipLoad(const Options& options, const std::string& tag, int row, 
                 showRow(row, &loaded);
                 state.SetIterationTime(seconds((shown ? Clock::now() : loaded) - start));
             }
-            if (VNKForm->Memo1->bytes().size() != size)
+            if (VNKForm->Memo1->toPlainText() != expected)
                 throw std::runtime_error("the text view does not hold " + path);
         });
     });
     return name;
 }
+
+// After the tip in \a row is shown: a whole repaint of the text view, or F1 to the end of the repaint that
+// follows it (select all, copy, back to the start).
+std::string addTipAction(const Options& options, const std::string& tag, int row, bool copy)
+{
+    const std::string name = "memo/" + tag + (copy ? "/copy" : "/repaint");
+    addManual(name, false, [dir = options.root + "/text", row, copy](benchmark::State& state) {
+        guarded(state, [&] {
+            bench::enterDirectory(dir);
+            Windows windows;
+            PaintWatch painted(VNKForm->ListBox1->viewport());
+            ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+            painted.wait();
+            showRow(row);
+            for (auto _ : state) {
+                const auto start = Clock::now();
+                if (copy) {
+                    PaintWatch watch(VNKForm->Memo1->viewport());
+                    VNKForm->CopiaTip1->trigger();
+                    watch.wait();
+                } else {
+                    VNKForm->Memo1->viewport()->repaint();
+                }
+                state.SetIterationTime(seconds(Clock::now() - start));
+            }
+            if (copy && QGuiApplication::clipboard()->text() != VNKForm->Memo1->toPlainText())
+                throw std::runtime_error("F1 did not copy the whole text");
+        });
+    });
+    return name;
+}
+
+/// The tips of pathological shapes in the text collection: row, tag, what the report calls them.
+struct Shape {
+    int row;
+    std::string tag;
+    std::string description;
+};
+const std::vector<Shape> shapes = {
+    {3, "line", "an 8 MiB tip on one line"},  {4, "crs", "8 MiB of CRs (8 million empty lines)"},
+    {5, "tabs", "8 MiB of tabs on one line"}, {6, "accents", "one letter with 4 million combining accents"},
+    {7, "empty", "2 million empty lines"},
+};
 
 void run(const Options& options)
 {
@@ -387,7 +436,7 @@ void run(const Options& options)
          typeAhead, "", "", 5},
         {"load a 50 KB tip into the text view (read, decode, set)", small, "", "", 5},
         {"load a 50 KB tip into the text view and show it (to the end of its repaint)", smallShown, "", "",
-         5},
+         2},
     };
     std::vector<std::string> names = {load,    lineCount,    loadHidden, paint, plainPaint,
                                       startUp, plainStartUp, typeAhead,  small, smallShown};
@@ -395,11 +444,21 @@ void run(const Options& options)
         const std::string big = addTipLoad(options, "8MiB", 1, false, false);
         const std::string bigShown = addTipLoad(options, "8MiB", 1, true, false);
         cases.push_back(
-            {"load an 8 MiB tip (the capacity) into the text view (read, decode, set)", big, "", "", 500});
+            {"load an 8 MiB tip (the capacity) into the text view (read, decode, set)", big, "", "", 50});
         cases.push_back({"load an 8 MiB tip into the text view and show it (to the end of its repaint)",
-                         bigShown, "", "", 500});
+                         bigShown, "", "", 50});
         names.push_back(big);
         names.push_back(bigShown);
+        for (const Shape& shape : shapes) {
+            const std::string shown = addTipLoad(options, shape.tag, shape.row, true, false);
+            const std::string repaint = addTipAction(options, shape.tag, shape.row, false);
+            const std::string copy = addTipAction(options, shape.tag, shape.row, true);
+            cases.push_back(
+                {"show " + shape.description + " (to the end of its repaint)", shown, "", "", 500});
+            cases.push_back({"the same, a later whole repaint of the text view", repaint, "", "", 50});
+            cases.push_back({"the same, F1 to the end of its repaint", copy, "", "", 50});
+            names.insert(names.end(), {shown, repaint, copy});
+        }
     }
     const auto times = bench::runAlternating(names, repetitions);
     bench::report(cases, times, options.jsonLines);
@@ -433,15 +492,36 @@ Options parse(int argc, char* argv[])
     return options;
 }
 
-// VmHWM, the peak resident set, in KiB.
-long peakResidentKib()
+// A figure of /proc/self/status in KiB: VmHWM, the peak resident set, or VmRSS, the resident set now.
+long statusKib(const std::string& key = "VmHWM:")
 {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);) {
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(key.size()));
     }
-    throw std::runtime_error("no VmHWM in /proc/self/status");
+    throw std::runtime_error("no " + key + " in /proc/self/status");
+}
+
+long peakResidentKib()
+{
+    return statusKib();
+}
+
+// The resident memory that showing the tip in \a row adds to the program showing a short tip, in KiB:
+// once it is shown, and at its peak while it loads and paints (-1 where the peak can't be reset).
+void measureTipMemory(const std::string& collection, int row)
+{
+    bench::enterDirectory(collection);
+    Windows windows;
+    PaintWatch watch(VNKForm->ListBox1->viewport());
+    ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+    watch.wait();
+    showRow(2);
+    const long before = statusKib("VmRSS:");
+    const bool peakReset = bool(std::ofstream("/proc/self/clear_refs") << "5" << std::flush);
+    showRow(row);
+    std::cout << statusKib("VmRSS:") - before << ' ' << (peakReset ? statusKib() - before : -1) << std::endl;
 }
 
 // The program as it starts in \a collection: five windows, the main window shown and painted.
@@ -470,6 +550,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool memory = argc == 3 && std::string_view(argv[1]) == "--memory";
+    const bool tipMemory = argc == 4 && std::string_view(argv[1]) == "--memory-tip";
     qInstallMessageHandler(quietOffscreenNotes);
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
@@ -477,6 +558,8 @@ int main(int argc, char* argv[])
     try {
         if (memory) {
             measureMemory(argv[2]);
+        } else if (tipMemory) {
+            measureTipMemory(argv[2], std::atoi(argv[3]));
         } else {
             int benchmarkArgc = 1;
             benchmark::Initialize(&benchmarkArgc, argv);

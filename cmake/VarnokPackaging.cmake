@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 # The Debian package of what `cmake --install` puts in place:
 #   cmake --build build && cpack -G DEB --config build/CPackConfig.cmake
 # writes varnok_<version>_<architecture>.deb, installing into /usr.
@@ -35,5 +37,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # the fonts the windows ask for are named here, as nothing links them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comic-neue, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 
 include(CPack)

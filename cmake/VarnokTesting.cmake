@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 # One helper adds a test of either kind: GoogleTest for the window-free library, Qt Test for the windows.
 if(BUILD_TESTING)
     if(CMAKE_CROSSCOMPILING)
@@ -18,6 +20,21 @@ if(BUILD_TESTING)
     include(GoogleTest)
 endif()
 
+# varnok_qt_test_environment(TEST name [VARIABLE=value ...])
+# A windows test runs on the offscreen platform with nothing shared with other tests or the user's
+# session: a runtime folder of its own in the build folder, and no session bus (D-Bus would otherwise
+# reach the user's bus, or start one of its own, and Qt's screen-reader bridge would talk to it).
+function(varnok_qt_test_environment)
+    cmake_parse_arguments(ARG "" "TEST" "" ${ARGN})
+    set(runtime ${CMAKE_BINARY_DIR}/test-runtime/${ARG_TEST})
+    file(MAKE_DIRECTORY ${runtime})
+    # Qt accepts only a runtime folder that its user alone may enter.
+    file(CHMOD ${runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+    set(environment QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${runtime} DBUS_SESSION_BUS_ADDRESS=disabled:
+        ${ARG_UNPARSED_ARGUMENTS})
+    set_tests_properties(${ARG_TEST} PROPERTIES ENVIRONMENT "${environment}")
+endfunction()
+
 # varnok_add_test(NAME name SOURCES ... LIBRARIES ... [QT])
 function(varnok_add_test)
     cmake_parse_arguments(ARG "QT" "NAME" "SOURCES;LIBRARIES" ${ARGN})
@@ -33,7 +50,7 @@ function(varnok_add_test)
     endif()
     if(ARG_QT)
         add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
-        set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+        varnok_qt_test_environment(TEST ${ARG_NAME})
     else()
         # Listing the cases may take a while: under wine the first run sets up the wine prefix.
         gtest_discover_tests(${ARG_NAME} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)

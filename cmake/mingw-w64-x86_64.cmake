@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: MIT
+
 # Cross-compiles the window-free library and its tests for 64-bit Windows with Debian's mingw-w64
 # (package g++-mingw-w64-x86-64-posix):
 #   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVARNOK_BUILD_UI=OFF

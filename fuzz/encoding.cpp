@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Encoding detection and decoding: UTF-8 validity (whole and in pieces), Windows-1252 to UTF-8 and back,
 // against the Unicode table of well-formed sequences and the code page's own table.
 

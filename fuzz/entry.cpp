@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Result entry to tip number: the decimal integer after the first five characters, or the failure that
 // names the text that is not one; and every entry the search makes gives its number back.
 

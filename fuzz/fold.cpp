@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Folding and searching: case folding of A to Z only, "contains", and the two folded forms of a search
 // string, against the rule read a byte at a time. The input is a search string and a text, split at
 // the first byte 0xFF (a byte no UTF-8 holds; the string is the whole input when there is none).

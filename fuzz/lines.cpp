@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Catalogue and line splitting: the line-break rule, the NUL that ends a text, and the catalogue's index
 // of line starts, against the rule read a byte at a time.
 

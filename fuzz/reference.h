@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The rules as they read, written plainly, a byte at a time and without any of the library's shortcuts.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The fast title and body search against a plain reference written as the rules read: split the text
 // into lines, show each line as its file's encoding says, fold it, and look for the folded search string
 // in it. Any difference is a bug.

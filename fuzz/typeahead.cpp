@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Type-ahead over the catalogue's bytes: the first row of a range whose title starts with a character of
 // each place in turn, against every title decoded whole and compared a character at a time.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Byte scanning shared by the catalogue, the encodings and the search. Eight bytes are tested at a time

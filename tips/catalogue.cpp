@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "catalogue.h"
 
 #include "bytes.h"
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -18,6 +21,21 @@ namespace tips {
 
 namespace {
 constexpr std::size_t hugePage = 2 * 1024 * 1024;
+
+// Reads \a file to its end or its first NUL, keeping nothing; false, having read nothing, when there is no
+// memory for the piece. Throws Failure as OpenFile::read does.
+bool readsThrough(OpenFile& file)
+{
+    constexpr std::size_t piece = 256 * 1024;
+    const std::unique_ptr<char[]> bytes(new (std::nothrow) char[piece]);
+    if (!bytes)
+        return false;
+    std::size_t got = 0;
+    do
+        got = file.read(bytes.get(), piece);
+    while (got == piece && !std::memchr(bytes.get(), '\0', got));
+    return true;
+}
 } // namespace
 
 Catalogue::Bytes::Bytes(std::size_t size)
@@ -80,28 +98,29 @@ Catalogue Catalogue::fromBytes(std::string bytes)
     return catalogue;
 }
 
-void Catalogue::load(Catalogue& target, const std::function<void()>& opened)
+void Catalogue::load(Catalogue& target, const std::function<void()>& readable)
 {
     FileOpener opener;
     OpenFile file = opener.open(catalogueFileName);
-    if (opened)
-        opened();
+    // Read through once first, into one small piece that stays in the cache, so that a read that fails
+    // does so before the caller lets its rows go; then again, for keeping, into the memory they leave.
+    if (readable && readsThrough(file)) {
+        readable();
+        file.rewind();
+    }
     Catalogue loaded;
     bool complete = false;
     try {
-        // The first megabyte decides whether the rest is needed: a file of gigabytes of zeros (a sparse
-        // file) holds no title after its first NUL and is never given memory for its whole size.
-        const std::size_t size = std::size_t(file.size());
-        constexpr std::size_t head = 1024 * 1024;
-        loaded.m_bytes = Bytes(std::min(size, head));
-        std::size_t got = file.read(loaded.m_bytes.data(), loaded.m_bytes.size());
-        if (got == head && size > head && !std::memchr(loaded.m_bytes.data(), '\0', got)) {
-            Bytes all(size);
-            std::memcpy(all.data(), loaded.m_bytes.data(), got);
-            loaded.m_bytes = std::move(all);
-            got += file.readUntilNul(loaded.m_bytes.data() + got, size - got);
-        }
-        loaded.m_bytes.shrink(got);
+        // Room grows with what was read, never from the size the file claims: a sparse file of a terabyte
+        // with titles before its first hole costs what the titles do.
+        const auto reserve = [&loaded](std::size_t capacity, std::size_t kept) {
+            Bytes bigger(capacity);
+            if (kept > 0)
+                std::memcpy(bigger.data(), loaded.m_bytes.data(), kept);
+            loaded.m_bytes = std::move(bigger);
+            return loaded.m_bytes.data();
+        };
+        loaded.m_bytes.shrink(file.readVisible(reserve));
         complete = loaded.index();
     } catch (const std::bad_alloc&) {
         // Not even the file's bytes fit: the list ends up with no rows, as if the first one failed.

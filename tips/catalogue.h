@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "encoding.h"
@@ -21,12 +23,14 @@ public:
     /// Builds a catalogue from a file's bytes by the line-break rules.
     static Catalogue fromBytes(std::string bytes);
 
-    /// Reads "Lista.txt" from the working directory. Throws Failure "Cannot open file Lista.txt" and leaves
-    /// \a target untouched when it can't be read; "Unable to insert a line" when the index can't grow, with
-    /// the titles indexed so far kept in \a target.
-    /// \a opened, when given, runs once the file is open and before its bytes are read: a caller that will
-    /// replace its rows anyway can let the old ones go there, so the new ones can reuse their memory.
-    static void load(Catalogue& target, const std::function<void()>& opened = {});
+    /// Reads "Lista.txt" from the working directory, up to its first NUL. Throws Failure "Cannot open file
+    /// Lista.txt" and leaves \a target untouched when it can't be opened or read; "Unable to insert a line"
+    /// when the index can't grow, with the titles indexed so far kept in \a target.
+    /// \a readable, when given, runs once the file has been read through without a failure, before it is
+    /// read again for keeping: a caller that will replace its rows anyway can let the old ones go there, so
+    /// the new ones reuse their memory instead of needing as much again. (Should the second reading fail
+    /// where the first went through, the file changing meanwhile, the rows let go are not brought back.)
+    static void load(Catalogue& target, const std::function<void()>& readable = {});
 
     /// The number of titles, that is of rows and of tips.
     std::size_t size() const { return m_starts.empty() ? 0 : m_starts.size() - 1; }

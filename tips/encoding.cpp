@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "encoding.h"
 
 #include "bytes.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "failure.h"
 
 namespace tips::messages {

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "files.h"
 
 #include "bytes.h"
@@ -6,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -88,6 +91,23 @@ std::string foldedName(std::string_view name)
 }
 #endif
 
+// Small enough to be searched for a NUL while the read has just left it in the cache.
+constexpr std::size_t readPiece = 1024 * 1024;
+
+// The room to read into once \a got bytes are in, of a file that claimed \a claimed bytes at opening:
+// never more than 64 times what was read, so the claim of a sparse file costs nothing; within that, the
+// claimed size and one byte more, to see the end, so that a file read as it said takes one buffer.
+std::size_t nextCapacity(std::size_t got, std::uint64_t claimed)
+{
+    constexpr std::size_t most = std::numeric_limits<std::size_t>::max();
+    if (got == 0)
+        return std::size_t(std::clamp<std::uint64_t>(claimed, 4095, readPiece - 1) + 1);
+    const std::size_t reach = got > most / 64 ? most : got * 64;
+    if (claimed >= got && claimed < reach)
+        return std::size_t(claimed) + 1;
+    return got > most / 8 ? most : got * 8;
+}
+
 } // namespace
 
 std::string tipPath(long long n)
@@ -158,6 +178,43 @@ std::size_t OpenFile::readUntilNul(char* p, std::size_t n)
             break;
     }
     return done;
+}
+
+std::size_t OpenFile::readVisible(const std::function<char*(std::size_t capacity, std::size_t kept)>& reserve,
+                                  std::size_t limit)
+{
+    const std::size_t most = limit == std::numeric_limits<std::size_t>::max() ? limit : limit + 1;
+    char* p = nullptr;
+    std::size_t capacity = 0;
+    std::size_t done = 0;
+    for (;;) {
+        if (done == capacity) {
+            if (done >= most)
+                break;
+            capacity = std::min(nextCapacity(done, m_size), most);
+            p = reserve(capacity, done);
+        }
+        const std::size_t want = std::min(readPiece, capacity - done);
+        const std::size_t got = read(p + done, want);
+        const bool nul = got > 0 && std::memchr(p + done, '\0', got) != nullptr;
+        done += got;
+        if (nul || got < want)
+            break;
+    }
+    return done;
+}
+
+void OpenFile::rewind()
+{
+#ifdef _WIN32
+    LARGE_INTEGER start;
+    start.QuadPart = 0;
+    if (!::SetFilePointerEx(reinterpret_cast<HANDLE>(m_handle), start, nullptr, FILE_BEGIN))
+        throw Failure(messages::cannotOpenFile(m_path));
+#else
+    if (::lseek(int(m_handle), 0, SEEK_SET) != 0)
+        throw Failure(messages::cannotOpenFile(m_path));
+#endif
 }
 
 OpenFile FileOpener::open(std::string_view path)
@@ -289,12 +346,17 @@ std::string readFile(std::string_view path, std::size_t limit)
 {
     FileOpener opener;
     OpenFile file = opener.open(path);
-    if (file.size() > limit)
+    // Read as far as the file goes now: one that grows meanwhile is read as it goes on, one that shrinks as
+    // far as it still goes.
+    std::string bytes;
+    const auto reserve = [&bytes](std::size_t capacity, std::size_t) {
+        bytes.resize(capacity);
+        return bytes.data();
+    };
+    bytes.resize(file.readVisible(reserve, limit));
+    // Only the text up to the first NUL is shown, so only that counts against the capacity.
+    if (visibleLength(bytes) > limit)
         throw Failure(std::string(messages::textExceedsMemoCapacity));
-    // The size is taken when the file is opened: a file that grows meanwhile is read as far as it was
-    // then, one that shrinks as far as it now goes.
-    std::string bytes(std::size_t(file.size()), '\0');
-    bytes.resize(file.read(bytes.data(), bytes.size()));
     return bytes;
 }
 
@@ -342,21 +404,7 @@ std::string normalizeLineBreaks(std::string_view text, std::string_view lineBrea
 
 std::vector<std::string> loadTipLines(long long n)
 {
-    const std::string path = tipPath(n);
-    FileOpener opener;
-    OpenFile file = opener.open(path);
-    // A piece at a time up to the first NUL: a file of gigabytes of zeros costs one piece.
-    constexpr std::size_t piece = 8 * 1024 * 1024;
-    std::string bytes;
-    for (std::size_t done = 0; done < file.size();) {
-        const std::size_t want = std::min<std::size_t>(piece, std::size_t(file.size()) - done);
-        bytes.resize(done + want);
-        const std::size_t got = file.read(bytes.data() + done, want);
-        bytes.resize(done + got);
-        if (got < want || std::memchr(bytes.data() + done, '\0', got))
-            break;
-        done += got;
-    }
+    const std::string bytes = readFile(tipPath(n));
     std::vector<std::string> lines;
     for (const std::string_view line : splitLines(bytes))
         lines.emplace_back(line);

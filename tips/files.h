@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,12 +26,13 @@ inline constexpr char pathSeparator = '/';
 /// Relative path of tip number \a n: "Dati/VNK7.vnk" ("Dati\VNK7.vnk" on Windows).
 std::string tipPath(long long n);
 
-/// Reads the regular file at the relative \a path whole, in one step, and closes it. Throws Failure
-/// "Cannot open file <path>" when it can't be opened or is not a regular file, and "Text exceeds memo
-/// capacity" when \a limit is given and the file is larger, before its bytes are read.
+/// Reads the regular file at the relative \a path as OpenFile::readVisible does, in one step, and closes it:
+/// a file without a NUL byte is read whole. Throws Failure "Cannot open file <path>" when it can't be opened,
+/// is not a regular file or a read fails, and "Text exceeds memo capacity" when its text up to the first
+/// NUL is longer than \a limit (reading stops there).
 std::string readFile(std::string_view path, std::size_t limit = std::size_t(-1));
 
-/// Reads tip file \a n whole for the text view (limited to memoCapacity).
+/// Reads tip file \a n for the text view, its text limited to memoCapacity.
 std::string loadTipText(long long n);
 
 /// The lines of a text: CR, LF and CR LF are one break each, LF CR two; one break at the end adds no
@@ -62,6 +66,17 @@ public:
     /// Reads as read() does, but a piece at a time, and stops after the piece that holds a NUL byte: what
     /// follows it is never shown, so a file of gigabytes of zeros costs no more than its first piece.
     std::size_t readUntilNul(char* p, std::size_t n);
+    /// Reads from where the file stands a piece at a time, until its end or the end of the piece that holds
+    /// a NUL byte, or once more than \a limit bytes are in. The bytes go to the buffer that \a reserve
+    /// gives, which it makes \a capacity bytes long keeping the first \a kept; it is asked for room by what
+    /// was read, never for more than 64 times that (the first time for at most a piece), so a size the file
+    /// only claims, as a sparse file does, costs no memory. The size claimed at opening is asked for when it
+    /// lies within that reach; a file that holds more than it claims (/proc's claim 0) is read on as it goes.
+    /// Returns the number of bytes read.
+    std::size_t readVisible(const std::function<char*(std::size_t capacity, std::size_t kept)>& reserve,
+                            std::size_t limit = std::size_t(-1));
+    /// Goes back to the file's start, for another reading.
+    void rewind();
 
 private:
     friend class FileOpener;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "finder.h"
 
 #include "bytes.h"

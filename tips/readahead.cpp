@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "readahead.h"
 
 #include <system_error>

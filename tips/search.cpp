@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "search.h"
 
 #include "bytes.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "Unit1.h"
 
 #include "Unit2.h"
@@ -18,11 +20,13 @@
 #include "tips/readahead.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShowEvent>
+#include <QWindow>
 
 TVNKForm* VNKForm = nullptr;
 
@@ -122,6 +126,9 @@ void TVNKForm::createMenu()
     Listadeifiles1 =
         item(Informazioni1, QStringLiteral("&Lista Tips originali"), QKeySequence(Qt::CTRL | Qt::Key_L));
     Info1 = item(Informazioni1, QStringLiteral("&Info..."), QKeySequence(Qt::CTRL | Qt::Key_I));
+    // The menus drop down as windows of their own, which take no font from this one by themselves.
+    for (QMenu* menu : {VNK1, Informazioni1})
+        menu->setFont(font());
 }
 
 void TVNKForm::createConnections()
@@ -163,9 +170,7 @@ void TVNKForm::CopiaTip1Click()
 
 void TVNKForm::TrovaTip1Click()
 {
-    TrovaForm->show();
-    TrovaForm->raise();
-    TrovaForm->activateWindow();
+    TrovaForm->bringToFront();
 }
 
 void TVNKForm::Ricarica1Click()
@@ -207,7 +212,10 @@ void TVNKForm::focusWindow()
     if (!isEnabled() || !isVisible())
         throw tips::Failure(std::string(tips::messages::cannotFocus));
     raise();
-    activateWindow();
+    // Asked of the window itself: with the search dialog transient for this window and holding the focus,
+    // Qt counts this window as active already, and activateWindow() would do nothing.
+    if (QApplication::activeWindow() != this)
+        windowHandle()->requestActivate();
 }
 
 void TVNKForm::showEvent(QShowEvent* event)

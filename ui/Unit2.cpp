@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "Unit2.h"
 
 #include "fonts.h"

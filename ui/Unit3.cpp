@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "Unit3.h"
 
 #include "dispatch.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "Unit4.h"
 
 #include "fonts.h"

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: MIT
+
 #include "Unit5.h"
 
 #include "Unit1.h"
 #include "application.h"
 #include "dispatch.h"
 #include "fonts.h"
+#include "platform.h"
 #include "resultlist.h"
 #include "tiplist.h"
 #include "tips/search.h"
@@ -18,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -222,11 +226,35 @@ void TTrovaForm::FindBoxClick()
     VNKForm->focusWindow();
 }
 
+void TTrovaForm::bringToFront()
+{
+    if (isVisible() && ui::onNativeWayland()) {
+        // A Wayland compositor takes no raise or activation from a client; a window mapped anew comes up
+        // in front, with the keyboard. Shown again this way, the dialog counts as still shown.
+        m_showingAgain = true;
+        hide();
+        show();
+        m_showingAgain = false;
+        return;
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
 void TTrovaForm::showEvent(QShowEvent* event)
 {
     // Not QDialog's: that one would centre the dialog over a parent it does not have.
     QWidget::showEvent(event);
     if (event->spontaneous())
+        return;
+    // Before the window system maps it: in a Wayland session, transient for the main window, the one hint
+    // that keeps it above that window where the compositor has no stay-on-top. Not a parent widget: it
+    // stays a window of its own, usable while a panel disables the main window. An X11 session keeps the
+    // dialog as it always was, transient for the program as a whole.
+    if (QWindow* own = windowHandle(); own && VNKForm && VNKForm->windowHandle() && ui::inWaylandSession())
+        own->setTransientParent(VNKForm->windowHandle());
+    if (m_showingAgain)
         return;
     ui::dispatch([this] { FormShow(); });
     ui::dispatch([this] { placeOnShowing(); });

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QDialog>
@@ -36,6 +38,9 @@ public:
     void BitBtn2Click();
     void FindBoxClick();
 
+    /// Shows the dialog, or brings it to the front with the keyboard when it is shown already.
+    void bringToFront();
+
     /// Outer widths on the design's dialog frame: only the input side, and the whole dialog.
     static constexpr int collapsedWidth = 333;
     static constexpr int expandedWidth = 493;
@@ -59,6 +64,7 @@ private:
 
     QWidget* m_client = nullptr;
     bool m_placed = false;
+    bool m_showingAgain = false;
 };
 
 extern TTrovaForm* TrovaForm;

@@ -1,7 +1,11 @@
+// SPDX-License-Identifier: MIT
+
 #include "accessibility.h"
 
 #include "bevelpanel.h"
 #include "infopanel.h"
+#include "memo.h"
+#include "memoaccessible.h"
 #include "splitter.h"
 
 #include <QAccessible>
@@ -101,6 +105,8 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
         return new QAccessibleWidget(static_cast<Splitter*>(object), QAccessible::Splitter);
     if (className == QLatin1String(ClickLabel::staticMetaObject.className()))
         return new LinkLabelAccessible(static_cast<ClickLabel*>(object));
+    if (className == QLatin1String(Memo::staticMetaObject.className()))
+        return new MemoAccessible(static_cast<Memo*>(object));
     // A bevel drawn as a line separates, where Qt would take any frame for a border around something.
     if (className == QLatin1String(QFrame::staticMetaObject.className())) {
         auto* frame = static_cast<QFrame*>(object);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "appicon.h"
 
 #include "assets/varnok.xpm"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "application.h"
 
 #include "Unit1.h"
@@ -8,7 +10,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QTimer>
+#include <QTranslator>
 
 #include <csignal>
 
@@ -20,13 +24,25 @@
 
 namespace ui {
 
+namespace {
+/// Qt's own texts, such as a text field's context menu, in Italian as the rest of the windows, whatever
+/// the system's language; where the translations are not installed they stay in English.
+void installItalianQtTexts(QApplication& app)
+{
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+}
+} // namespace
+
 void setUpApplication(QApplication& app)
 {
     // The name only; a display name would be appended to every window title under X11.
     QApplication::setApplicationName(applicationTitle);
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Varnok"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.varnok"));
     QApplication::setWindowIcon(applicationIcon());
     look::installFontSubstitutions();
+    installItalianQtTexts(app);
     ui::installAccessibleInterfaces();
     // Hiding the last panel or dialog must not end the program; closing the main window does, explicitly.
     app.setQuitOnLastWindowClosed(false);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "bevelpanel.h"
 
 #include <QAccessible>
@@ -84,7 +86,16 @@ void BevelPanel::paintEvent(QPaintEvent*)
     p.setClipRect(r);
     // A title holds at most 4,095 characters; a longer caption is drawn from that many, since laying out a
     // line of a megabyte to centre it would take longer than a frame.
-    style()->drawItemText(&p, band,
-                          Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextExpandTabs,
-                          palette(), true, m_caption.left(4095), QPalette::WindowText);
+    const QString shown = m_caption.left(4095);
+    constexpr int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextExpandTabs;
+    if (!shown.contains(QLatin1Char('\t'))) {
+        style()->drawItemText(&p, band, Qt::AlignHCenter | flags, palette(), true, shown,
+                              QPalette::WindowText);
+        return;
+    }
+    // Qt expands tabs only in text drawn from the left, and draws them as spaces otherwise: the caption is
+    // drawn from the left of a band as wide as its tabs make it, and that band is centred.
+    const int width = fontMetrics().boundingRect(QRect(), Qt::AlignLeft | flags, shown).width();
+    const QRect centred(band.left() + (band.width() - width) / 2, band.top(), width, band.height());
+    style()->drawItemText(&p, centred, Qt::AlignLeft | flags, palette(), true, shown, QPalette::WindowText);
 }

@@ -1,8 +1,11 @@
+// SPDX-License-Identifier: MIT
+
 #include "errorbox.h"
 
 #include "accessibility.h"
 #include "application.h"
 #include "dispatch.h"
+#include "fonts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -14,6 +17,8 @@ ErrorBox::ErrorBox(const QString& text, QWidget* parent)
     : QMessageBox(QMessageBox::Critical, ui::applicationTitle, text, QMessageBox::Ok, parent)
 {
     setTextFormat(Qt::PlainText);
+    // The message font of the desktop the program comes from, whatever the system's default family is.
+    setFont(look::font(look::msSansSerif, 11));
     setWindowModality(Qt::ApplicationModal);
     // A caption and a close box only, and a plain OK, as a message box has. It stays on top, as the search
     // dialog does, so that no window of the program hides it while it holds the program.

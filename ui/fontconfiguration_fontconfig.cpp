@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "warmup.h"
 
 #include <fontconfig/fontconfig.h>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "infopanel.h"
 
 #include "Unit1.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -110,6 +113,9 @@ InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area)
 void InfoPanel::createFrame(const QString& title, QSize clientSize)
 {
     setWindowTitle(title);
+    // Named, not left to the system's default family, which on a machine with only the fonts the program
+    // needs may well be a Comic one.
+    setFont(look::font(look::msSansSerif, 11));
     // A secondary window: closing the main window ends the program even while a panel is shown.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(clientSize);
@@ -156,6 +162,7 @@ QPushButton* InfoPanel::createOkButton(QRect bounds, const QString& caption)
 
 void InfoPanel::disableMainWindow()
 {
+    m_focusBefore = QApplication::focusWidget();
     if (VNKForm)
         VNKForm->setEnabled(false);
 }
@@ -204,6 +211,20 @@ void InfoPanel::showEvent(QShowEvent* event)
     if (VNKForm && VNKForm->windowHandle())
         windowHandle()->setTransientParent(VNKForm->windowHandle());
     ui::dispatch([&] { FormShow(); });
+}
+
+void InfoPanel::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // Disabling the main window took the focus from its control, and enabling it again gives the window, at
+    // most, back: the control that had the focus gets it back, as desktop toolkits do for a window enabled
+    // again. Only now, with the panel hidden, since the panel takes back a main window activated before.
+    QWidget* const focused = m_focusBefore;
+    m_focusBefore = nullptr;
+    if (focused && focused->isVisible() && focused->isEnabled()) {
+        focused->window()->activateWindow();
+        focused->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
 
 void InfoPanel::closeEvent(QCloseEvent* event)

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include "bevelpanel.h"
@@ -5,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -99,6 +102,7 @@ protected:
     void disableMainWindow();
 
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -107,6 +111,7 @@ private:
     void place();
 
     QLabel* m_banner = nullptr;
+    QPointer<QWidget> m_focusBefore; // the control that had the keyboard focus when the panel was shown
     Area m_area;
     bool m_placed = false;
 };

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "resultlist.h"
 
 #include "tips/failure.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "splitter.h"
 
 #include <QApplication>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tiplist.h"
 
 #include "accessibility.h"
@@ -18,6 +20,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <utility>
 
 /// The catalogue as a list model: each title is decoded only when a row is drawn.
@@ -161,11 +164,12 @@ void TipList::setCatalogue(tips::Catalogue catalogue)
 void TipList::loadCatalogue()
 {
     tips::Catalogue fresh;
-    // Once the file is open the old rows are let go before the new ones are read, so a large catalogue
-    // reuses their memory instead of needing twice as much; a file that can't be opened leaves them.
+    // Once the file has been read through, the old rows are let go before the new ones are read for keeping,
+    // so a large catalogue reuses their memory instead of needing twice as much; a file that can't be opened
+    // or read leaves them. Without rows there is nothing to let go, nor to read the file twice for.
     const auto emptyRows = [this] { setCatalogue({}); };
     try {
-        tips::Catalogue::load(fresh, emptyRows);
+        tips::Catalogue::load(fresh, count() > 0 ? std::function<void()>(emptyRows) : nullptr);
     } catch (...) {
         // The rows read before a failure stay.
         if (!fresh.empty())

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Files that people edit by hand, and everything else that can stand where a catalogue or a tip is
 // looked for: each is read as its bytes say, or refused with the message naming the file, and never
 // costs memory out of proportion to the text it holds.
@@ -78,6 +80,22 @@ const std::string cannotOpen = "Cannot open file %s";
 const std::string tooBigForTheView = "Text exceeds memo capacity";
 const std::string gigabyteText = "first line\r\nthe needle is here\r\n";
 const std::string megabyteLine = std::string(1 << 20, 'x') + " needle";
+
+/// 20,000 titles, 1.2 MB, the last one with "needle" in it: as the file's bytes, its lines and as shown.
+const struct ManyTitles {
+    std::string bytes;
+    Lines lines;
+    std::string shown;
+    ManyTitles()
+    {
+        for (int n = 1; n <= 20000; ++n) {
+            lines.push_back(std::to_string(n) + " - Come leggere un titolo" +
+                            (n == 20000 ? " con needle" : ""));
+            bytes += lines.back() + "\r\n";
+            shown += lines.back() + "\n";
+        }
+    }
+} manyTitles;
 
 /// Creates, at the relative path it is given, the thing a row puts in a file's place.
 using Maker = std::function<void(const std::string& path)>;
@@ -347,10 +365,13 @@ INSTANTIATE_TEST_SUITE_P(Kinds, BadFiles, ::testing::Values(
     BadFile{"dangling_symlink",         danglingLink(),             fails(cannotOpen),       cannotOpen,      "a",      cannotOpen},
     BadFile{"symlink_loop",             linkLoop(),                 fails(cannotOpen),       cannotOpen,      "a",      cannotOpen},
     BadFile{"unreadable",               unreadable("secret"),       fails(cannotOpen),       cannotOpen,      "secret", cannotOpen, true},
-    // Text up to the first NUL, and the hole after it all NULs: refused by the view before it is read.
-    BadFile{"sparse_2_gb",              sparse("", 2ull << 30),     none,                    tooBigForTheView, "a",     notFound, false, true},
+    // Text up to the first NUL, and the hole after it all NULs: what a file holds counts, not its size.
+    BadFile{"sparse_2_gb",              sparse("", 2ull << 30),     none,                    "",              "a",      notFound, false, true},
     BadFile{"sparse_2_gb_after_text",   sparse(gigabyteText, 2ull << 30),
-            lines({"first line", "the needle is here"}), tooBigForTheView, "NEEDLE", foundIt, false, true}),
+            lines({"first line", "the needle is here"}), "first line\nthe needle is here\n", "NEEDLE", foundIt, false, true},
+    // More titles before the hole than the first piece read holds.
+    BadFile{"sparse_64_gb_after_1_mb_of_titles", sparse(manyTitles.bytes, 64ull << 30),
+            lines(manyTitles.lines),    manyTitles.shown,        "NEEDLE",        foundIt, false, true}),
     tagOf);
 #endif
 // clang-format on
@@ -413,11 +434,17 @@ TEST_P(ChangingFiles, AreReadAsFarAsBothTheSizeAndTheFileGo)
     const std::string failure = failureOf([&] { now = tips::loadTipText(1); });
     if (!std::filesystem::exists(path)) {
         EXPECT_EQ(failure, "Cannot open file " + path);
-    } else if (std::filesystem::file_size(path) > tips::memoCapacity) {
-        EXPECT_EQ(failure, tooBigForTheView);
     } else {
+        // The text up to the first NUL is read and counts against the capacity.
         std::ifstream in(path, std::ios::binary);
-        EXPECT_EQ(now, std::string(std::istreambuf_iterator<char>(in), {}));
+        std::string head(tips::memoCapacity + 1, '\0');
+        in.read(head.data(), std::streamsize(head.size()));
+        head.resize(std::size_t(in.gcount()));
+        const std::string_view visible = tips::visibleText(head);
+        if (visible.size() > tips::memoCapacity)
+            EXPECT_EQ(failure, tooBigForTheView);
+        else
+            EXPECT_EQ(tips::visibleText(now), visible);
     }
 }
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "allocation.h"
 #include "scratchdir.h"
 #include "tips/catalogue.h"

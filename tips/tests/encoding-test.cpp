@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tips/encoding.h"
 #include "tips/files.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "scratchdir.h"
 #include "tips/catalogue.h"
 #include "tips/files.h"
@@ -130,31 +132,161 @@ INSTANTIATE_TEST_SUITE_P(Numbers, TipPaths,
 
 class Files : public InScratchDir<> {};
 
-TEST_F(Files, MissingCatalogueIsNamedAndLeavesTheOldOneAlone)
+// --- A catalogue that can't be read leaves the one held before ---
+
+struct UnreadableCatalogue {
+    const char* tag;
+    void (*make)(); // puts the thing in the place of "Lista.txt"
+    friend void PrintTo(const UnreadableCatalogue& c, std::ostream* os) { *os << c.tag; }
+};
+
+class CatalogueFailures : public InScratchDir<::testing::TestWithParam<UnreadableCatalogue>> {};
+
+TEST_P(CatalogueFailures, AreNamedAndLeaveTheOldTitlesAlone)
 {
+    GetParam().make();
+    if (IsSkipped())
+        return;
     tips::Catalogue catalogue = tips::Catalogue::fromBytes("one\r\ntwo\r\n");
+    bool letGo = false;
+    EXPECT_EQ(failureOf([&] { tips::Catalogue::load(catalogue, [&] { letGo = true; }); }),
+              "Cannot open file Lista.txt");
+    EXPECT_FALSE(letGo) << "the caller was told to let its rows go before the read failed";
+    EXPECT_EQ(titlesOf(catalogue), (std::vector<std::string>{"one", "two"}));
     EXPECT_EQ(failureOf([&] { tips::Catalogue::load(catalogue); }), "Cannot open file Lista.txt");
     EXPECT_EQ(titlesOf(catalogue), (std::vector<std::string>{"one", "two"}));
 }
 
-TEST_F(Files, TipTextBeyondTheMemoCapacityIsRefusedBeforeReading)
+INSTANTIATE_TEST_SUITE_P(Missing, CatalogueFailures, ::testing::Values(UnreadableCatalogue{"missing", [] {}}),
+                         [](const auto& info) { return std::string(info.param.tag); });
+
+#ifdef __linux__
+// A regular file that opens but fails to read, as a disk or network error would.
+void linkToAFileWhoseReadFails()
 {
-    ScratchDir::writeTip(1, "");
-    ScratchDir::writeTip(2, "");
-    // Sparse files: reading a terabyte before looking at its size would fail to allocate, not refuse.
-    std::filesystem::resize_file(tips::tipPath(1), tips::memoCapacity);
-#ifdef _WIN32
-    // NTFS (and wine) allocate what a file is resized to: just past 4 GiB still tests the size's upper half.
-    std::filesystem::resize_file(tips::tipPath(2), (std::uintmax_t(1) << 32) + 1);
-#else
-    std::filesystem::resize_file(tips::tipPath(2), std::uintmax_t(1) << 40);
+    const char* failing = "/sys/class/net/lo/speed";
+    if (std::ifstream probe(failing); !probe || probe.get() != std::ifstream::traits_type::eof())
+        GTEST_SKIP() << failing << " can't stand for a file whose read fails here";
+    std::filesystem::create_symlink(failing, "Lista.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadFails, CatalogueFailures,
+                         ::testing::Values(UnreadableCatalogue{"after_opening", linkToAFileWhoseReadFails}),
+                         [](const auto& info) { return std::string(info.param.tag); });
 #endif
 
-    EXPECT_EQ(tips::loadTipText(1).size(), tips::memoCapacity);
-    EXPECT_EQ(failureOf([] { tips::loadTipText(2); }), "Text exceeds memo capacity");
-    std::filesystem::resize_file(tips::tipPath(2), tips::memoCapacity + 1);
-    EXPECT_EQ(failureOf([] { tips::loadTipText(2); }), "Text exceeds memo capacity");
+TEST_F(Files, CatalogueReadThroughIsLetGoOfOnceAndKeptWhole)
+{
+    std::string bytes;
+    for (int n = 1; n <= 50000; ++n)
+        bytes += std::to_string(n) + " - Titolo\r\n";
+    ScratchDir::write("Lista.txt", bytes);
+    tips::Catalogue catalogue = tips::Catalogue::fromBytes("old\r\n");
+    int letGo = 0;
+    tips::Catalogue::load(catalogue, [&] {
+        ++letGo;
+        EXPECT_EQ(titlesOf(catalogue), (std::vector<std::string>{"old"})) << "replaced before it was let go";
+    });
+    EXPECT_EQ(letGo, 1);
+    ASSERT_EQ(catalogue.size(), 50000u);
+    EXPECT_EQ(catalogue.title(49999), "50000 - Titolo");
+    EXPECT_EQ(catalogue.span(0, catalogue.size()), bytes);
 }
+
+// --- The text view's capacity counts the text up to the first NUL ---
+
+struct CapacityCase {
+    const char* tag;
+    void (*make)(const std::string& path);
+    std::string shown; // the visible text's length in bytes, or the failure
+    friend void PrintTo(const CapacityCase& c, std::ostream* os) { *os << c.tag; }
+};
+
+class TipTextCapacity : public InScratchDir<::testing::TestWithParam<CapacityCase>> {};
+
+TEST_P(TipTextCapacity, CountsOnlyTheTextUpToTheFirstNul)
+{
+    const std::string path = tips::tipPath(1);
+    std::filesystem::create_directory(tips::tipFolderName);
+    GetParam().make(path);
+    const std::string got =
+        outcome([] { return std::to_string(tips::visibleText(tips::loadTipText(1)).size()); });
+    EXPECT_EQ(got, GetParam().shown);
+}
+
+const std::string beyondTheCapacity = "Text exceeds memo capacity";
+
+/// \a text, then a NUL, then bytes up to a file of \a size.
+void textThenNul(const std::string& path, std::size_t text, std::size_t size)
+{
+    std::string bytes(text, 'x');
+    bytes += '\0';
+    bytes.resize(size, 'y');
+    ScratchDir::write(path, bytes);
+}
+
+/// \a text, then a hole of NULs up to a file of \a size: a sparse file, which costs nothing on disk.
+void textThenHole(const std::string& path, std::size_t text, std::uintmax_t size)
+{
+    ScratchDir::write(path, std::string(text, 'x'));
+    std::filesystem::resize_file(path, size);
+}
+
+#ifdef _WIN32
+// NTFS (and wine) allocate what a file is resized to: just past 4 GiB still tests the size's upper half.
+constexpr std::uintmax_t holeEnd = (std::uintmax_t(1) << 32) + 1;
+#else
+constexpr std::uintmax_t holeEnd = std::uintmax_t(1) << 40;
+#endif
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Sizes, TipTextCapacity, ::testing::Values(
+    CapacityCase{"exactly_the_capacity",          [](const std::string& p) { ScratchDir::write(p, std::string(tips::memoCapacity, 'x')); },
+                                                  std::to_string(tips::memoCapacity)},
+    CapacityCase{"one_byte_beyond",               [](const std::string& p) { ScratchDir::write(p, std::string(tips::memoCapacity + 1, 'x')); },
+                                                  beyondTheCapacity},
+    CapacityCase{"9_mib_with_a_nul_after_100",    [](const std::string& p) { textThenNul(p, 100, 9 << 20); }, "100"},
+    CapacityCase{"capacity_then_a_nul_and_more",  [](const std::string& p) { textThenNul(p, tips::memoCapacity, tips::memoCapacity + (1 << 20)); },
+                                                  std::to_string(tips::memoCapacity)},
+    CapacityCase{"beyond_then_a_nul",             [](const std::string& p) { textThenNul(p, tips::memoCapacity + 1, tips::memoCapacity + 2); },
+                                                  beyondTheCapacity},
+    CapacityCase{"capacity_of_nuls",              [](const std::string& p) { textThenHole(p, 0, tips::memoCapacity); }, "0"},
+    CapacityCase{"hole_just_beyond_the_capacity", [](const std::string& p) { textThenHole(p, 0, tips::memoCapacity + 1); }, "0"},
+    CapacityCase{"text_before_a_huge_hole",       [](const std::string& p) { textThenHole(p, 100, holeEnd); }, "100"}),
+    [](const auto& info) { return std::string(info.param.tag); });
+// clang-format on
+
+#ifdef __linux__
+// /proc's files say they are empty and hold text all the same, made as they are read.
+TEST_F(Files, FilesThatClaimNoSizeAreReadAsTheyHold)
+{
+    ASSERT_EQ(std::filesystem::file_size("/proc/self/status"), 0u);
+    std::filesystem::create_directory(tips::tipFolderName);
+    std::filesystem::create_symlink("/proc/self/status", "Lista.txt");
+    std::filesystem::create_symlink("/proc/self/status", tips::tipPath(1));
+
+    tips::Catalogue catalogue;
+    tips::Catalogue::load(catalogue);
+    ASSERT_GT(catalogue.size(), 10u);
+    EXPECT_TRUE(catalogue.title(0).starts_with("Name:\t")) << catalogue.title(0);
+    const std::vector<std::string> titles = titlesOf(catalogue);
+    EXPECT_TRUE(std::any_of(titles.begin(), titles.end(),
+                            [](const std::string& t) { return t.starts_with("voluntary_ctxt_switches:"); }));
+    const std::string text = tips::loadTipText(1);
+    EXPECT_TRUE(text.starts_with("Name:\t")) << text;
+    EXPECT_TRUE(text.ends_with("\n"));
+    const std::vector<std::string> lines = tips::loadTipLines(1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), catalogue.title(0));
+
+    // Longer than the first piece read: the buffer grows with what comes.
+    std::filesystem::remove("Lista.txt");
+    std::filesystem::create_symlink("/proc/self/smaps", "Lista.txt");
+    tips::Catalogue::load(catalogue);
+    EXPECT_GT(catalogue.span(0, catalogue.size()).size(), 16u * 1024);
+    EXPECT_TRUE(catalogue.title(catalogue.size() - 1).starts_with("VmFlags:"));
+}
+#endif
 
 // --- Letter case: a collection copied from Windows ---
 

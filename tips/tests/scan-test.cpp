@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tips/bytes.h"
 #include "tips/finder.h"
 #include "tips/search.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "tips/catalogue.h"
 #include "tips/typeahead.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -5,12 +7,13 @@
 #include "Unit5.h"
 #include "accessibility.h"
 #include "application.h"
-#include "forms.h"
 #include "bevelpanel.h"
 #include "dispatch.h"
 #include "errorbox.h"
+#include "forms.h"
 #include "infopanel.h"
 #include "memo.h"
+#include "memotext.h"
 #include "resultlist.h"
 #include "splitter.h"
 #include "tiplist.h"
@@ -128,6 +131,7 @@ private slots:
     void linksArePressedThroughTheScreenReader_data();
     void linksArePressedThroughTheScreenReader();
     void errorBoxReadsItsMessage();
+    void textViewReadsAsQtsPlainTextView();
 
 private:
     QTemporaryDir m_collection;
@@ -426,6 +430,78 @@ void AccessibilityTest::errorBoxReadsItsMessage()
     namesBelow(iface, texts);
     QVERIFY2(texts.contains(QStringLiteral("Cannot open file Dati/VNK7.vnk.")), qPrintable(texts.join(u'|')));
     QVERIFY2(texts.contains(QStringLiteral("OK")), qPrintable(texts.join(u'|')));
+}
+
+void AccessibilityTest::textViewReadsAsQtsPlainTextView()
+{
+    // The text interface gives what it gives for Qt's plain text view with the same text: text by
+    // characters, words and lines around every offset, the caret and the selection, set and read.
+    const QString text = QStringLiteral("Uno due, tre.\n\n  quattro\tcinque\u00e8 sei\nsette");
+    Memo* memo = VNKForm->Memo1;
+    memo->loadText(text.toUtf8().toStdString());
+    QPlainTextEdit plain;
+    plain.setReadOnly(true);
+    plain.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    plain.setPlainText(text);
+    QAccessibleInterface* ours = accessible(memo);
+    QAccessibleInterface* qts = accessible(&plain);
+    QAccessibleTextInterface* ourText = ours->textInterface();
+    QAccessibleTextInterface* qtText = qts->textInterface();
+    QVERIFY(ourText && qtText);
+    QCOMPARE(ours->text(QAccessible::Value), qts->text(QAccessible::Value));
+    QCOMPARE(ours->state().readOnly, qts->state().readOnly);
+    QCOMPARE(ours->state().multiLine, qts->state().multiLine);
+    QCOMPARE(ours->state().selectableText, qts->state().selectableText);
+    QCOMPARE(ourText->characterCount(), qtText->characterCount());
+    QCOMPARE(ourText->text(3, 17), qtText->text(3, 17));
+
+    using Read = QString (QAccessibleTextInterface::*)(int, QAccessible::TextBoundaryType, int*, int*) const;
+    const std::pair<const char*, Read> reads[] = {{"at", &QAccessibleTextInterface::textAtOffset},
+                                                  {"before", &QAccessibleTextInterface::textBeforeOffset},
+                                                  {"after", &QAccessibleTextInterface::textAfterOffset}};
+    for (const QAccessible::TextBoundaryType boundary :
+         {QAccessible::CharBoundary, QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+          QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary}) {
+        for (const auto& [name, read] : reads) {
+            for (int offset = 0; offset <= int(text.size()); ++offset) {
+                int ourStart = -2, ourEnd = -2, qtStart = -2, qtEnd = -2;
+                const QString got = (ourText->*read)(offset, boundary, &ourStart, &ourEnd);
+                const QString expected = (qtText->*read)(offset, boundary, &qtStart, &qtEnd);
+                QVERIFY2(got == expected && ourStart == qtStart && ourEnd == qtEnd,
+                         qPrintable(QStringLiteral("%1 %2, boundary %3: \"%4\" %5-%6, Qt \"%7\" %8-%9")
+                                        .arg(QLatin1String(name))
+                                        .arg(offset)
+                                        .arg(int(boundary))
+                                        .arg(got)
+                                        .arg(ourStart)
+                                        .arg(ourEnd)
+                                        .arg(expected)
+                                        .arg(qtStart)
+                                        .arg(qtEnd)));
+            }
+        }
+    }
+
+    for (QAccessibleTextInterface* iface : {ourText, qtText}) {
+        iface->setCursorPosition(5);
+        QCOMPARE(iface->cursorPosition(), 5);
+        QCOMPARE(iface->selectionCount(), 0);
+        iface->setSelection(0, 4, 12);
+        int start = 0, end = 0;
+        iface->selection(0, &start, &end);
+        QCOMPARE(std::pair(start, end), std::pair(4, 12));
+        QCOMPARE(iface->selectionCount(), 1);
+        iface->removeSelection(0);
+        QCOMPARE(iface->selectionCount(), 0);
+    }
+    QCOMPARE(memo->textCursor().hasSelection(), false);
+
+    // Where each character is drawn, and back.
+    for (int offset = 0; offset < int(text.size()); ++offset) {
+        const QRect rect = ourText->characterRect(offset);
+        QVERIFY(rect.isValid());
+        QCOMPARE(ourText->offsetAtPoint(rect.topLeft() + QPoint(1, 1)), offset);
+    }
 }
 
 QTEST_MAIN(AccessibilityTest)

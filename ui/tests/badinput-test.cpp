@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // What the user sees of bad files: every failure ends in the error box naming the file, the window stays
 // usable after it, and every text that comes from a file is shown as the plain text it is.
 
@@ -130,8 +132,10 @@ void make(const QString& kind, const std::string& path)
     else if (kind == QLatin1String("unreadable")) {
         Collection::write(path, "segreto\r\n");
         fs::permissions(path, fs::perms::none);
+    } else if (kind == QLatin1String("text beyond the capacity")) {
+        Collection::write(path, QByteArray(8 * 1024 * 1024 + 1, 'x'));
     } else if (kind == QLatin1String("sparse 2 GB")) {
-        // Its size says two gigabytes, its bytes were never written: the text view refuses it unread.
+        // Its size says two gigabytes, its bytes after the first line were never written: a hole of NULs.
         Collection::write(path, "Inizio\r\n");
         fs::resize_file(path, std::uintmax_t(2) << 30);
     } else if (kind == QLatin1String("removed after loading")) {
@@ -240,6 +244,7 @@ private slots:
     void badTipFileIsReportedAndTheWindowStaysUsable();
     void badCatalogueIsReportedAndTheWindowStaysUsable_data();
     void badCatalogueIsReportedAndTheWindowStaysUsable();
+    void sparseFilesAreReadAsFarAsTheirText();
     void oddBytesAreShownAsTheRulesSay_data();
     void oddBytesAreShownAsTheRulesSay();
     void titleOfAMegabyteIsDrawnCutAndTheListStaysUsable();
@@ -326,8 +331,8 @@ void BadInputTest::badTipFileIsReportedAndTheWindowStaysUsable_data()
     for (const char* kind : {"directory", "fifo", "link to /dev/zero", "dangling link", "link loop",
                              "unreadable", "removed after loading"})
         QTest::addRow("%s", kind) << QString::fromLatin1(kind) << cannotOpen;
-    QTest::addRow("sparse 2 GB") << QStringLiteral("sparse 2 GB")
-                                 << QStringLiteral("Text exceeds memo capacity");
+    QTest::addRow("text beyond the capacity")
+        << QStringLiteral("text beyond the capacity") << QStringLiteral("Text exceeds memo capacity");
 }
 
 void BadInputTest::badTipFileIsReportedAndTheWindowStaysUsable()
@@ -393,6 +398,31 @@ void BadInputTest::badCatalogueIsReportedAndTheWindowStaysUsable()
     QCOMPARE(VNKForm->ListBox1->count(), 2);
     QCOMPARE(VNKForm->Panel1->caption(), QStringLiteral("01 - Primo"));
     QCOMPARE(memoText(), QStringLiteral("Il primo\n"));
+}
+
+// A catalogue of 64 GiB and a tip of 2 GB whose text ends where a hole of NULs begins: what they hold is
+// read, whatever size they claim, at start-up as on F3.
+void BadInputTest::sparseFilesAreReadAsFarAsTheirText()
+{
+    QByteArray titles;
+    for (int n = 1; n <= 20000; ++n)
+        titles += QByteArray::number(n) + " - Un titolo qualunque\r\n";
+    Collection::write("Lista.txt", titles);
+    std::filesystem::resize_file("Lista.txt", std::uintmax_t(64) << 30);
+    make(QStringLiteral("sparse 2 GB"), tips::tipPath(2));
+    start();
+    QVERIFY(m_failures.isEmpty());
+    QCOMPARE(VNKForm->ListBox1->count(), 20000);
+    choose(1);
+    QVERIFY(m_failures.isEmpty());
+    QCOMPARE(VNKForm->Panel1->caption(), QStringLiteral("2 - Un titolo qualunque"));
+    QCOMPARE(memoText(), QStringLiteral("Inizio\n"));
+
+    VNKForm->Ricarica1->trigger();
+    QVERIFY(m_failures.isEmpty());
+    QCOMPARE(VNKForm->ListBox1->count(), 20000);
+    QCOMPARE(VNKForm->ListBox1->currentRow(), 1);
+    QCOMPARE(VNKForm->ListBox1->rowText(19999), QStringLiteral("20000 - Un titolo qualunque"));
 }
 
 // --- Odd bytes, as the catalogue and as a tip ---

@@ -1,24 +1,33 @@
+// SPDX-License-Identifier: MIT
+
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
+#include "accessibility.h"
 #include "application.h"
 #include "bevelpanel.h"
 #include "dispatch.h"
+#include "errorbox.h"
 #include "infopanel.h"
 #include "memo.h"
 #include "splitter.h"
 #include "tiplist.h"
 #include "tips/failure.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,6 +115,10 @@ private slots:
     void reloadKeepsTheChosenTip();
     void reloadOfAnUnchangedTipKeepsTheScroll();
     void copyPutsTheWholeTipOnTheClipboard();
+    void textViewContextMenuSpeaksItalian_data();
+    void textViewContextMenuSpeaksItalian();
+    void windowsUseTheirNamedFontNotTheSystemDefault_data();
+    void windowsUseTheirNamedFontNotTheSystemDefault();
     void menuHasTheDesignedCaptionsAndShortcuts_data();
     void menuHasTheDesignedCaptionsAndShortcuts();
     void shortcutsWorkFromOtherWindowsOnlyWhileEnabled();
@@ -252,7 +265,7 @@ void MainWindowTest::choosingARowShowsItsTitleAndText()
     QVERIFY(m_failures.isEmpty());
     QCOMPARE(VNKForm->ListBox1->selectedRow(), row);
     QCOMPARE(VNKForm->Panel1->caption(), shown(Collection::title(row + 1)));
-    QCOMPARE(VNKForm->Memo1->bytes(), Collection::text(row + 1).toStdString());
+    QCOMPARE(VNKForm->Memo1->toPlainText(), Memo::displayText(Collection::text(row + 1).toStdString()));
 }
 
 void MainWindowTest::failedTipKeepsThePreviousText_data()
@@ -269,23 +282,21 @@ void MainWindowTest::failedTipKeepsThePreviousText()
     QFETCH(QString, message);
     Collection::fill(2);
     QFile::remove(QStringLiteral("Dati/VNK2.vnk"));
-    if (tooLarge) {
-        QFile big(QStringLiteral("Dati/VNK2.vnk"));
-        QVERIFY(big.open(QIODevice::WriteOnly));
-        QVERIFY(big.resize(8 * 1024 * 1024 + 1));
-    }
+    // Text, not a hole of NULs: only the text up to the first NUL counts against the capacity.
+    if (tooLarge)
+        Collection::writeTip(2, QByteArray(8 * 1024 * 1024 + 1, 'x'));
     start();
     choose(0);
     choose(1);
     QCOMPARE(m_failures, QStringList{message});
     QCOMPARE(VNKForm->Panel1->caption(), shown(Collection::title(2)));
-    QCOMPARE(VNKForm->Memo1->bytes(), Collection::text(1).toStdString());
+    QCOMPARE(VNKForm->Memo1->toPlainText(), Memo::displayText(Collection::text(1).toStdString()));
 }
 
 void MainWindowTest::reloadKeepsTheChosenTip_data()
 {
     QTest::addColumn<int>("chosen");           // -1: nothing chosen since start-up
-    QTest::addColumn<QByteArray>("catalogue"); // what "Lista.txt" holds at F3; "-" for no file
+    QTest::addColumn<QByteArray>("catalogue"); // what "Lista.txt" holds at F3; "-" for no file, "->" a link
     QTest::addColumn<int>("selected");
     QTest::addColumn<int>("tip"); // shown in the title panel and the text view
     QTest::addColumn<QString>("message");
@@ -297,6 +308,8 @@ void MainWindowTest::reloadKeepsTheChosenTip_data()
     QTest::addRow("first row stays current, so it is not selected") << 0 << four << -1 << 1 << QString();
     QTest::addRow("shorter than the chosen row") << 3 << QByteArray("01 - Tip 1\r\n02 - Tip 2\r\n") << -1 << 1 << QString();
     QTest::addRow("no catalogue keeps everything") << 2 << QByteArray("-") << 2 << 3 << QStringLiteral("Cannot open file Lista.txt");
+    // A regular file that opens but fails to read, as a disk or network error would.
+    QTest::addRow("read failing after opening keeps everything") << 2 << QByteArray("->/sys/class/net/lo/speed") << 2 << 3 << QStringLiteral("Cannot open file Lista.txt");
     QTest::addRow("empty catalogue has no current row") << 2 << QByteArray() << -1 << 3 << QStringLiteral("List index out of bounds (-1)");
     // clang-format on
 }
@@ -315,17 +328,40 @@ void MainWindowTest::reloadKeepsTheChosenTip()
     if (chosen >= 0)
         choose(chosen);
     const int rowsBefore = VNKForm->ListBox1->count();
-    if (catalogue == "-")
-        QFile::remove(QStringLiteral("Lista.txt"));
-    else
+    const int currentBefore = VNKForm->ListBox1->currentRow();
+    const bool fails = catalogue.startsWith('-');
+    QFile::remove(QStringLiteral("Lista.txt"));
+    if (catalogue.startsWith("->")) {
+        const QString target = QString::fromUtf8(catalogue.mid(2));
+        QFile probe(target);
+        if (!probe.open(QIODevice::ReadOnly) || probe.read(1) != QByteArray() ||
+            probe.error() == QFile::NoError)
+            QSKIP(qPrintable(target + QStringLiteral(" can't stand for a file whose read fails here")));
+        QVERIFY(QFile::link(target, QStringLiteral("Lista.txt")));
+    } else if (!fails) {
         Collection::write(QStringLiteral("Lista.txt"), catalogue);
+    }
 
     VNKForm->Ricarica1->trigger();
     QCOMPARE(m_failures, message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(VNKForm->ListBox1->count(), catalogue == "-" ? rowsBefore : int(catalogue.count("\r\n")));
+    QCOMPARE(VNKForm->ListBox1->count(), fails ? rowsBefore : int(catalogue.count("\r\n")));
     QCOMPARE(VNKForm->ListBox1->selectedRow(), selected);
     QCOMPARE(VNKForm->Panel1->caption(), shown(Collection::title(tip)));
-    QCOMPARE(VNKForm->Memo1->bytes(), Collection::text(tip).toStdString());
+    QCOMPARE(VNKForm->Memo1->toPlainText(), Memo::displayText(Collection::text(tip).toStdString()));
+    if (!fails)
+        return;
+    QCOMPARE(VNKForm->ListBox1->currentRow(), currentBefore);
+    // Once the catalogue reads again, the next reload keeps the chosen tip as ever.
+    m_failures.clear();
+    QFile::remove(QStringLiteral("Lista.txt"));
+    Collection::write(QStringLiteral("Lista.txt"),
+                      "01 - Tip 1\r\n02 - Tip 2\r\n03 - Tip 3\r\n04 - Tip 4\r\n");
+    VNKForm->Ricarica1->trigger();
+    QVERIFY(m_failures.isEmpty());
+    QCOMPARE(VNKForm->ListBox1->count(), 4);
+    QCOMPARE(VNKForm->ListBox1->selectedRow(), selected);
+    QCOMPARE(VNKForm->ListBox1->currentRow(), currentBefore);
+    QCOMPARE(VNKForm->Panel1->caption(), shown(Collection::title(tip)));
 }
 
 void MainWindowTest::reloadOfAnUnchangedTipKeepsTheScroll()
@@ -356,9 +392,9 @@ void MainWindowTest::copyPutsTheWholeTipOnTheClipboard()
     choose(0);
     Memo* memo = VNKForm->Memo1;
     memo->resize(100, 50);
-    QTextCursor cursor = memo->textCursor();
+    Memo::Cursor cursor = memo->textCursor();
     cursor.setPosition(5);
-    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    cursor.setPosition(9, Memo::KeepAnchor);
     memo->setTextCursor(cursor);
     memo->horizontalScrollBar()->setValue(30);
 
@@ -369,6 +405,90 @@ void MainWindowTest::copyPutsTheWholeTipOnTheClipboard()
     QCOMPARE(memo->textCursor().position(), 0);
     QCOMPARE(memo->horizontalScrollBar()->value(), 0);
     QCOMPARE(memo->verticalScrollBar()->value(), 0);
+}
+
+void MainWindowTest::textViewContextMenuSpeaksItalian_data()
+{
+    QTest::addColumn<QContextMenuEvent::Reason>("reason");
+    QTest::addRow("right click") << QContextMenuEvent::Mouse;
+    QTest::addRow("menu key") << QContextMenuEvent::Keyboard;
+}
+
+void MainWindowTest::textViewContextMenuSpeaksItalian()
+{
+    QFETCH(QContextMenuEvent::Reason, reason);
+    Collection::fill(1);
+    start();
+    choose(0);
+    // Read by the texts it shows, and closed: from inside the menu's own loop if it runs one, else after.
+    QStringList shown;
+    const auto readMenu = [&shown] {
+        QWidget* popup = QApplication::activePopupWidget();
+        if (!popup || !shown.isEmpty())
+            return;
+        for (const QAction* action : popup->actions()) {
+            if (!action->isSeparator())
+                shown << ui::shownCaption(action->text().section(QLatin1Char('\t'), 0, 0));
+        }
+        popup->close();
+    };
+    QTimer::singleShot(0, VNKForm, readMenu);
+    QWidget* view = VNKForm->Memo1->viewport();
+    const QPoint inside = view->rect().center();
+    QContextMenuEvent event(reason, inside, view->mapToGlobal(inside));
+    QApplication::sendEvent(view, &event);
+    QTRY_VERIFY((readMenu(), !shown.isEmpty()));
+    QVERIFY2(shown.contains(QStringLiteral("Copia")), qPrintable(shown.join(QStringLiteral(", "))));
+    QVERIFY2(shown.contains(QStringLiteral("Seleziona tutto")), qPrintable(shown.join(QStringLiteral(", "))));
+    QVERIFY(!shown.contains(QStringLiteral("Copy")));
+    QVERIFY(!shown.contains(QStringLiteral("Select All")));
+}
+
+void MainWindowTest::windowsUseTheirNamedFontNotTheSystemDefault_data()
+{
+    QTest::addColumn<QString>("window");
+    for (const char* window : {"main window", "its menus", "updates panel", "author panel",
+                               "first-release panel", "search dialog", "error box"})
+        QTest::addRow("%s", window) << QString::fromLatin1(window);
+}
+
+void MainWindowTest::windowsUseTheirNamedFontNotTheSystemDefault()
+{
+    QFETCH(QString, window);
+    // As on a machine with only the fonts the program needs: the system's sans-serif is a Comic one.
+    const QFont systemDefault = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("Comic Neue")));
+    const auto restore = qScopeGuard([&] { QApplication::setFont(systemDefault); });
+
+    ErrorBox box(QStringLiteral("Cannot open file Lista.txt."));
+    QList<QWidget*> drawn;
+    if (window == QStringLiteral("main window"))
+        drawn = {VNKForm, VNKForm->MainMenu1};
+    else if (window == QStringLiteral("its menus"))
+        drawn = {VNKForm->VNK1, VNKForm->Informazioni1};
+    else if (window == QStringLiteral("updates panel"))
+        drawn = {AggiorForm};
+    else if (window == QStringLiteral("author panel"))
+        drawn = {InfoForm};
+    else if (window == QStringLiteral("first-release panel"))
+        drawn = {ListaForm};
+    else if (window == QStringLiteral("search dialog"))
+        drawn = {TrovaForm};
+    else {
+        // The box itself, its text and its button.
+        drawn = {&box};
+        for (QLabel* label : box.findChildren<QLabel*>())
+            drawn << label;
+        for (QAbstractButton* button : box.findChildren<QAbstractButton*>())
+            drawn << button;
+    }
+    QVERIFY(drawn.size() > 1 || window != QStringLiteral("error box"));
+    for (const QWidget* widget : drawn) {
+        QVERIFY2(QFontInfo(widget->font()).family() == QStringLiteral("Liberation Sans"),
+                 qPrintable(widget->metaObject()->className() + QStringLiteral(" is drawn in ") +
+                            QFontInfo(widget->font()).family()));
+        QCOMPARE(widget->font().pixelSize(), 11);
+    }
 }
 
 void MainWindowTest::menuHasTheDesignedCaptionsAndShortcuts_data()

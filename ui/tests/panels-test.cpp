@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -7,7 +9,9 @@
 #include "dispatch.h"
 #include "fonts.h"
 #include "forms.h"
+#include "memo.h"
 #include "offscreenscreens.h"
+#include "tiplist.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -48,6 +52,8 @@ private slots:
     void bannerBlinksAndKeepsItsColour();
     void placedOnceWithoutFrame_data();
     void placedOnceWithoutFrame();
+    void closingGivesTheFocusBackWhereItWas_data();
+    void closingGivesTheFocusBackWhereItWas();
 
     void copyPutsOneLineOnTheClipboard();
     void accessKeysWhileAButtonHasTheFocus_data();
@@ -149,6 +155,49 @@ void PanelsTest::opensAndClosesLikeABox()
     panel->close();
     QVERIFY(VNKForm->isEnabled());
     QVERIFY(!panel->Timer1->isActive());
+}
+
+void PanelsTest::closingGivesTheFocusBackWhereItWas_data()
+{
+    QTest::addColumn<InfoPanel*>("panel");
+    QTest::addColumn<QString>("control"); // of the main window, focused before the panel opens
+    QTest::addColumn<QString>("how");     // the panel is closed by
+    for (const auto& [name, panel] : {std::pair<const char*, InfoPanel*>{"updates", AggiorForm},
+                                      {"author", InfoForm},
+                                      {"first-release tips", ListaForm}}) {
+        QTest::addRow("%s, text view, Enter", name)
+            << panel << QStringLiteral("Memo1") << QStringLiteral("Enter");
+        QTest::addRow("%s, list, Enter", name)
+            << panel << QStringLiteral("ListBox1") << QStringLiteral("Enter");
+        QTest::addRow("%s, text view, close", name)
+            << panel << QStringLiteral("Memo1") << QStringLiteral("close");
+    }
+}
+
+void PanelsTest::closingGivesTheFocusBackWhereItWas()
+{
+    QFETCH(InfoPanel*, panel);
+    QFETCH(QString, control);
+    QFETCH(QString, how);
+    QWidget* focused = control == QLatin1String("Memo1") ? static_cast<QWidget*>(VNKForm->Memo1)
+                                                         : static_cast<QWidget*>(VNKForm->ListBox1);
+    VNKForm->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), VNKForm);
+    focused->setFocus(Qt::MouseFocusReason); // as a click into it does
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
+
+    showPanel(panel);
+    QVERIFY(!VNKForm->isEnabled());
+    if (how == QLatin1String("Enter"))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    else
+        panel->close();
+    QVERIFY(!panel->isVisible());
+    // The window manager gives the main window back (the offscreen platform has none to do it).
+    if (!QApplication::activeWindow())
+        VNKForm->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), VNKForm);
+    QTRY_COMPARE(QApplication::focusWidget(), focused);
 }
 
 void PanelsTest::bannerBlinksAndKeepsItsColour()

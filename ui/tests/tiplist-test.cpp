@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // The catalogue list's geometry, worked out from row numbers: where rows lie and are drawn, how far the list
 // scrolls, where the keys, clicks and the wheel lead, and what a screen reader is told, from a few rows to a
 // million.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 // Typing into the catalogue list: the list searches the catalogue's bytes, and every key must land where the
 // item view's own search lands over the same titles (a QListView over a QStringListModel of the decoded
 // titles), with the same current row, selection and choosing of a row.

@@ -1,0 +1,122 @@
+#include "commandline.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace ui {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* programName = "varnok";
+
+int usageError(const std::string& message)
+{
+    std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", programName, message.c_str(),
+                 programName);
+    return 2;
+}
+
+int folderError(const std::string& given, const char* what, const std::string& detail = {})
+{
+    std::fprintf(stderr, "%s: \"%s\" %s%s%s\n", programName, given.c_str(), what, detail.empty() ? "" : ": ",
+                 detail.c_str());
+    return 2;
+}
+
+/// The folder a path given on the command line stands for: the path itself, or for a file named
+/// "Lista.txt" (the catalogue) the folder that holds it.
+fs::path folderOf(const fs::path& given)
+{
+    std::error_code error;
+    if (given.filename() == "Lista.txt" && !fs::is_directory(given, error)) {
+        const fs::path parent = given.parent_path();
+        return parent.empty() ? fs::path(".") : parent;
+    }
+    return given;
+}
+
+int enterFolder(const std::string& given)
+{
+    const fs::path folder = folderOf(given);
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    if (error && error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory)
+        return folderError(given, "can't be read", error.message());
+    if (!fs::exists(status))
+        return folderError(given, "does not exist");
+    if (!fs::is_directory(status))
+        return folderError(given, "is not a folder");
+    fs::current_path(folder, error);
+    if (error)
+        return folderError(given, "can't be entered", error.message());
+    return 0;
+}
+
+} // namespace
+
+std::optional<int> takeCommandLine(int argc, char** argv)
+{
+    if (argc <= 1)
+        return std::nullopt;
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    QCommandLineParser parser;
+    // "-platform" is one unknown option, not eight letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QStringLiteral(
+        "Shows the programming tips of the collection in FOLDER (by default the working folder):\n"
+        "its catalogue Lista.txt and the tips' texts in Dati/VNK<n>.vnk."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help and ends."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the program's version and ends."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addPositionalArgument(QStringLiteral("FOLDER"),
+                                 QStringLiteral("The collection's folder, or the path of its Lista.txt."),
+                                 QStringLiteral("[FOLDER]"));
+
+    if (!parser.parse(arguments))
+        return usageError(parser.errorText().toStdString());
+    if (parser.isSet(help)) {
+        // The usage line names the program as it was started; the parser takes that from the application.
+        int appArgc = 1;
+        const QCoreApplication app(appArgc, argv);
+        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", programName, VARNOK_VERSION);
+        return 0;
+    }
+
+    const QStringList folders = parser.positionalArguments();
+    if (folders.size() > 1)
+        return usageError("only one folder can be given");
+    if (folders.isEmpty())
+        return std::nullopt;
+    // The name as its bytes were given: a name that isn't valid text in the locale still names the folder.
+    std::string given = folders.front().toLocal8Bit().toStdString();
+    for (int i = argc - 1; i > 0; --i) {
+        if (arguments[i] == folders.front()) {
+            given = argv[i];
+            break;
+        }
+    }
+    if (const int status = enterFolder(given); status != 0)
+        return status;
+    return std::nullopt;
+}
+
+} // namespace ui

@@ -1,0 +1,613 @@
+// SPDX-License-Identifier: MIT
+
+// The text view against Qt's own plain text view, set up as the text view was before it drew its own
+// lines: the same caret moves, words, drawing and context menu; and what only this view does (separators
+// kept in their line, the same text in other line breaks, tips of pathological shapes).
+
+#include "memo.h"
+#include "memonavigation.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTranslator>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+/// Qt's plain text view with the settings the text view had when it was one.
+std::unique_ptr<QPlainTextEdit> plainView(const Memo& like, const QString& text)
+{
+    auto view = std::make_unique<QPlainTextEdit>();
+    view->setReadOnly(true);
+    view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setWordWrapMode(QTextOption::NoWrap);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view->setTabChangesFocus(true);
+    view->setFont(like.font());
+    view->setPalette(like.palette());
+    view->setTabStopDistance(8 * view->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    view->setPlainText(text);
+    return view;
+}
+
+std::string utf8(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+/// The rows of \a image that hold anything but its bottom-right pixel's colour.
+std::pair<int, int> inkRows(const QImage& image)
+{
+    const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background) {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+        }
+    }
+    return {top, bottom};
+}
+
+QStringList menuTexts(QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-")
+                                        : action->text() + (action->isEnabled() ? "" : " (off)"));
+    delete menu;
+    return texts;
+}
+
+} // namespace
+
+class MemoTest final : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lineIndexIsThatOfASplit_data();
+    void lineIndexIsThatOfASplit();
+    void caretMovesAsInQtsPlainTextView_data();
+    void caretMovesAsInQtsPlainTextView();
+    void wordsAreThoseOfQtsTextCursor_data();
+    void wordsAreThoseOfQtsTextCursor();
+    void drawsAsQtsPlainTextView_data();
+    void drawsAsQtsPlainTextView();
+    void mouseSetsCaretAndSelection();
+    void spaceWheelAndTab();
+    void contextMenuIsQtsOwnInEachLanguage();
+    void separatorsStayInTheirLine_data();
+    void separatorsStayInTheirLine();
+    void sameTextInOtherLineBreaksKeepsCaretAndScroll_data();
+    void sameTextInOtherLineBreaksKeepsCaretAndScroll();
+    void pathologicalTipsShowWhole_data();
+    void pathologicalTipsShowWhole();
+};
+
+void MemoTest::lineIndexIsThatOfASplit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("widest"); // in columns
+    QTest::addRow("empty") << QString() << 0;
+    QTest::addRow("one line") << QStringLiteral("abc") << 3;
+    QTest::addRow("break at the end") << QStringLiteral("abc\n") << 3;
+    QTest::addRow("only breaks") << QStringLiteral("\n\n\n") << 0;
+    QTest::addRow("tabs to multiples of eight") << QStringLiteral("a\tb\n\t\tc\nabcdefgh\tx") << 17;
+    QTest::addRow("marks take no column") << QStringLiteral("e\u0301\u0301\u0301\nab") << 2;
+    QTest::addRow("a pair of surrogates is one column") << QStringLiteral("\U0001F600\U0001F600x") << 3;
+    QTest::addRow("separators are not breaks") << QStringLiteral("a\u2028b\u2029c\rd") << 7;
+    QTest::addRow("a line is counted up to the drawn length")
+        << QString(MemoText::drawnLength + 50, u'x') + u'\n' << MemoText::drawnLength;
+}
+
+void MemoTest::lineIndexIsThatOfASplit()
+{
+    QFETCH(QString, text);
+    QFETCH(int, widest);
+    const MemoText shown(text);
+    const QStringList lines = text.split(u'\n');
+    QCOMPARE(shown.lineCount(), int(lines.size()));
+    int start = 0;
+    for (int line = 0; line < shown.lineCount(); ++line) {
+        QCOMPARE(shown.lineStart(line), start);
+        QCOMPARE(shown.line(line), lines[line]);
+        for (int position = start; position <= start + lines[line].size(); ++position)
+            QCOMPARE(shown.lineOf(position), line);
+        start += int(lines[line].size()) + 1;
+    }
+    QCOMPARE(shown.widestColumns(), widest);
+}
+
+void MemoTest::caretMovesAsInQtsPlainTextView_data()
+{
+    QTest::addColumn<QString>("text");
+    // clang-format off
+    QTest::addRow("words and lines") << QStringLiteral("uno due  tre\nquattro\n\ncinque sei");
+    QTest::addRow("separators") << QStringLiteral("a.b,,c  d-e\n(x) = y;  z/w\n--;");
+    QTest::addRow("combining accents and surrogates") << QStringLiteral("e\u0301e\u0301 n\u0303o\n\U0001F600x \U0001F600\u0301y");
+    QTest::addRow("tabs") << QStringLiteral("\tcol\t1\nab\tc\n\t\tx");
+    QTest::addRow("long, short, long") << QStringLiteral("una riga lunga di testo\nbreve\nun'altra riga lunga");
+    QTest::addRow("pages of short lines") << QStringLiteral("riga %1 \tx\n").repeated(100);
+    QTest::addRow("lines wider and more than the view") << (QStringLiteral("una riga lunga di testo, ") .repeated(3) + u'\n').repeated(30);
+    QTest::addRow("no-break space and accented") << QStringLiteral("perch\u00e8\u00a0no? s\u00ec, cos\u00ec.");
+    // clang-format on
+}
+
+void MemoTest::caretMovesAsInQtsPlainTextView()
+{
+    // Each key on both views, then the same caret, selection and scroll position.
+    QFETCH(QString, text);
+    Memo memo;
+    memo.loadText(utf8(text));
+    QCOMPARE(memo.toPlainText(), text);
+    const auto plain = plainView(memo, text);
+    for (QWidget* view : {static_cast<QWidget*>(&memo), static_cast<QWidget*>(plain.get())}) {
+        view->resize(300, 200);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+    }
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier, ctrl = Qt::ControlModifier;
+    const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
+        {Qt::Key_Right, {}},
+        {Qt::Key_Right, {}},
+        {Qt::Key_Right, shift},
+        {Qt::Key_Right, shift},
+        {Qt::Key_Right, {}},
+        {Qt::Key_Left, shift},
+        {Qt::Key_Left, {}},
+        {Qt::Key_Right, ctrl},
+        {Qt::Key_Right, ctrl},
+        {Qt::Key_Right, ctrl},
+        {Qt::Key_Right, ctrl},
+        {Qt::Key_Left, ctrl},
+        {Qt::Key_Right, ctrl | shift},
+        {Qt::Key_Down, {}},
+        {Qt::Key_Down, {}},
+        {Qt::Key_Up, {}},
+        {Qt::Key_End, {}},
+        {Qt::Key_Down, {}},
+        {Qt::Key_Down, {}},
+        {Qt::Key_Up, {}},
+        {Qt::Key_Home, shift},
+        {Qt::Key_Home, {}},
+        {Qt::Key_Right, {}},
+        {Qt::Key_Down, shift},
+        {Qt::Key_End, ctrl},
+        {Qt::Key_Left, ctrl},
+        {Qt::Key_Left, ctrl},
+        {Qt::Key_Left, ctrl},
+        {Qt::Key_Left, {}},
+        {Qt::Key_Up, shift},
+        {Qt::Key_Left, {}},
+        {Qt::Key_Home, ctrl | shift},
+        {Qt::Key_Right, {}},
+        {Qt::Key_End, ctrl | shift},
+        {Qt::Key_Left, ctrl | shift},
+        {Qt::Key_Home, ctrl},
+        {Qt::Key_Up, {}},
+        {Qt::Key_Left, {}},
+        {Qt::Key_PageDown, {}},
+        {Qt::Key_PageDown, {}},
+        {Qt::Key_PageDown, {}},
+        {Qt::Key_PageDown, {}},
+        {Qt::Key_PageUp, {}},
+        {Qt::Key_PageUp, shift},
+        {Qt::Key_Down, {}},
+        {Qt::Key_PageUp, {}},
+        {Qt::Key_PageUp, {}},
+        {Qt::Key_PageDown, shift},
+        {Qt::Key_End, {}},
+        {Qt::Key_PageDown, {}},
+        {Qt::Key_Home, Qt::ControlModifier},
+        {Qt::Key_Space, {}},
+        {Qt::Key_Space, {}},
+        {Qt::Key_Space, shift},
+        {Qt::Key_Down, {}},
+    };
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        QTest::keyClick(&memo, keys[i].first, keys[i].second);
+        QTest::keyClick(plain.get(), keys[i].first, keys[i].second);
+        const QTextCursor expected = plain->textCursor();
+        const Memo::Cursor got = memo.textCursor();
+        QVERIFY2(
+            got.position() == expected.position() && got.anchor() == expected.anchor() &&
+                memo.horizontalScrollBar()->value() == plain->horizontalScrollBar()->value() &&
+                memo.verticalScrollBar()->value() == plain->verticalScrollBar()->value(),
+            qPrintable(QStringLiteral("key %1: caret %2 anchor %3 scrolled %4,%5; Qt's view %6 and %7, %8,%9")
+                           .arg(int(i))
+                           .arg(got.position())
+                           .arg(got.anchor())
+                           .arg(memo.horizontalScrollBar()->value())
+                           .arg(memo.verticalScrollBar()->value())
+                           .arg(expected.position())
+                           .arg(expected.anchor())
+                           .arg(plain->horizontalScrollBar()->value())
+                           .arg(plain->verticalScrollBar()->value())));
+    }
+}
+
+void MemoTest::wordsAreThoseOfQtsTextCursor_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addRow("words") << QStringLiteral("uno due  tre \nquattro");
+    QTest::addRow("separators") << QStringLiteral("a.b,,c  d-e (x) = y;  z/w --; \"q\"");
+    QTest::addRow("accents") << QStringLiteral("perch\u00e8 n\u0303o cos\u00ec\t\u00e0");
+    QTest::addRow("empty and blank lines") << QStringLiteral("\n  \n.\nx");
+}
+
+void MemoTest::wordsAreThoseOfQtsTextCursor()
+{
+    // At every position: the word a double click selects, and where Ctrl+Right and Ctrl+Left go.
+    QFETCH(QString, text);
+    const MemoText shown(text);
+    QTextDocument document(text);
+    for (int position = 0; position <= text.size(); ++position) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(position);
+        cursor.select(QTextCursor::WordUnderCursor);
+        const memo::Span word = memo::wordAt(shown, position);
+        QVERIFY2(word.start == cursor.selectionStart() && word.end == cursor.selectionEnd(),
+                 qPrintable(QStringLiteral("at %1: %2-%3, Qt %4-%5")
+                                .arg(position)
+                                .arg(word.start)
+                                .arg(word.end)
+                                .arg(cursor.selectionStart())
+                                .arg(cursor.selectionEnd())));
+        cursor.setPosition(position);
+        cursor.movePosition(QTextCursor::NextWord);
+        QCOMPARE(memo::nextWord(shown, position), cursor.position());
+        cursor.setPosition(position);
+        cursor.movePosition(QTextCursor::PreviousWord);
+        QCOMPARE(memo::previousWord(shown, position), cursor.position());
+    }
+}
+
+void MemoTest::drawsAsQtsPlainTextView_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<bool>("focused");
+    QTest::addRow("lines and tabs") << QStringLiteral("uno due\n\ttre\tquattro\n\nperch\u00e8 cos\u00ec") << 0
+                                    << 0 << false;
+    QTest::addRow("code and prose, where a shaping font would join letters")
+        << QStringLiteral(
+               "if (a != b && c->d >= 0) { f = \"fine\"; } // ffi fl --> <= ===\n"
+               "\u00c8 cos\u00ec: \u20ac 5, \u201cvirgolette\u201d \u2014 fin\u00e9, \u00df\u00e6\u0153")
+        << 0 << 0 << false;
+    QTest::addRow("focused: the caret and the focus frame")
+        << QStringLiteral("uno due\ntre") << 5 << 5 << true;
+    QTest::addRow("focused with a selection") << QStringLiteral("uno due\ntre") << 9 << 2 << true;
+    QTest::addRow("selection over a line break")
+        << QStringLiteral("uno due\ntre quattro\ncinque") << 4 << 14 << false;
+    QTest::addRow("scrolled text") << QString(QStringLiteral("riga di testo\t%1\n")).repeated(60) << 30 << 30
+                                   << false;
+}
+
+void MemoTest::drawsAsQtsPlainTextView()
+{
+    // Font, colours, tab stops, margins, selection, caret and focus frame: the same pixels, also scrolled.
+    QFETCH(QString, text);
+    QFETCH(int, anchor);
+    QFETCH(int, position);
+    QFETCH(bool, focused);
+    Memo memo;
+    memo.loadText(utf8(text));
+    const auto plain = plainView(memo, text);
+    const auto grab = [focused](QAbstractScrollArea& view) {
+        if (focused) {
+            view.activateWindow();
+            view.setFocus();
+            if (!QTest::qWaitForWindowActive(&view))
+                return QImage();
+        }
+        return view.grab().toImage();
+    };
+    memo.setTextCursor({anchor, position});
+    QTextCursor cursor = plain->textCursor();
+    cursor.setPosition(anchor);
+    cursor.setPosition(position, QTextCursor::KeepAnchor);
+    plain->setTextCursor(cursor);
+    for (QAbstractScrollArea* view :
+         {static_cast<QAbstractScrollArea*>(&memo), static_cast<QAbstractScrollArea*>(plain.get())}) {
+        view->resize(260, 180);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        view->verticalScrollBar()->setValue(text.count(u'\n') > 20 ? 7 : 0);
+    }
+    QCOMPARE(memo.verticalScrollBar()->maximum(), plain->verticalScrollBar()->maximum());
+    QCOMPARE(memo.horizontalScrollBar()->maximum(), plain->horizontalScrollBar()->maximum());
+    const QImage expected = grab(*plain);
+    const QImage unfocused = memo.grab().toImage();
+    const QImage got = grab(memo);
+    QCOMPARE(got != unfocused, focused); // the caret shows, and the selection's focused colours
+    QVERIFY(!got.isNull() && !expected.isNull());
+    QCOMPARE(memo.hasFocus(), focused);
+    QCOMPARE(got, expected);
+}
+
+void MemoTest::mouseSetsCaretAndSelection()
+{
+    Memo memo;
+    memo.loadText("uno due tre\r\nquattro cinque\r\nsei\r\n");
+    memo.resize(300, 200);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    QWidget* viewport = memo.viewport();
+    const auto at = [&](int position) { return memo.characterRect(position).topLeft() + QPoint(0, 5); };
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at(5));
+    QCOMPARE(memo.textCursor(), Memo::Cursor(5, 5));
+    QVERIFY(memo.hasFocus());
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, at(14));
+    QCOMPARE(memo.textCursor(), Memo::Cursor(5, 14));
+    QCOMPARE(memo.selectedText(), QStringLiteral("ue tre\nqu"));
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(20));
+    QTest::mouseMove(viewport, at(2));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(2));
+    QCOMPARE(memo.textCursor(), Memo::Cursor(20, 2));
+
+    QTest::mouseDClick(viewport, Qt::LeftButton, {}, at(17));
+    QCOMPARE(memo.selectedText(), QStringLiteral("quattro"));
+    QTest::mousePress(viewport, Qt::LeftButton, {}, at(17));
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, at(17));
+    QCOMPARE(memo.selectedText(), QStringLiteral("quattro cinque\n")); // the third click: the line
+
+    // Ctrl+C copies the selection.
+    QTest::keyClick(&memo, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("quattro cinque\n"));
+
+    // A press inside the selection could drag it away; let go there, it is a click that moves the caret.
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, at(16));
+    QCOMPARE(memo.textCursor(), Memo::Cursor(16, 16));
+
+    // Held after a double click, the button selects on by whole words; after a third, by whole lines:
+    // the same as in Qt's view, which draws the same text at the same places.
+    const auto plain = plainView(memo, memo.toPlainText());
+    plain->resize(memo.size());
+    plain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plain.get()));
+    const auto send = [&](QEvent::Type type, int position, Qt::MouseButtons buttons) {
+        for (QAbstractScrollArea* view :
+             {static_cast<QAbstractScrollArea*>(&memo), static_cast<QAbstractScrollArea*>(plain.get())}) {
+            const QPointF point = at(position);
+            QMouseEvent event(type, point, view->viewport()->mapToGlobal(point),
+                              type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, {});
+            QCoreApplication::sendEvent(view->viewport(), &event);
+        }
+        const QTextCursor expected = plain->textCursor();
+        return memo.textCursor() == Memo::Cursor(expected.anchor(), expected.position())
+                   ? QString()
+                   : QStringLiteral("event %1 at %2: %3-%4, Qt %5-%6")
+                         .arg(int(type))
+                         .arg(position)
+                         .arg(memo.textCursor().anchor())
+                         .arg(memo.textCursor().position())
+                         .arg(expected.anchor())
+                         .arg(expected.position());
+    };
+    QStringList differences;
+    for (const int to : {15, 20, 1, 12, 30, 6}) {
+        QTest::keyClick(&memo, Qt::Key_Home, Qt::ControlModifier); // nothing selected to drag away
+        QTest::keyClick(plain.get(), Qt::Key_Home, Qt::ControlModifier);
+        differences << send(QEvent::MouseButtonPress, 5, Qt::LeftButton)
+                    << send(QEvent::MouseButtonRelease, 5, {})
+                    << send(QEvent::MouseButtonDblClick, 5, Qt::LeftButton)
+                    << send(QEvent::MouseMove, to, Qt::LeftButton) << send(QEvent::MouseButtonRelease, to, {})
+                    << send(QEvent::MouseButtonPress, 5, Qt::LeftButton) // the third click
+                    << send(QEvent::MouseMove, to, Qt::LeftButton)
+                    << send(QEvent::MouseButtonRelease, to, {});
+    }
+    differences.removeAll(QString());
+    QCOMPARE(differences, QStringList());
+}
+
+void MemoTest::spaceWheelAndTab()
+{
+    QWidget window;
+    auto* memo = new Memo(&window);
+    auto* next = new QPlainTextEdit(&window);
+    memo->setGeometry(0, 0, 300, 200);
+    next->setGeometry(0, 210, 100, 50);
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += "riga " + std::to_string(i) + "\r\n";
+    memo->loadText(text);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    memo->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QScrollBar* scroll = memo->verticalScrollBar();
+    const int page = scroll->pageStep();
+
+    // The space bar pages the view, the caret left where it is; the wheel scrolls lines, Ctrl with it
+    // nothing.
+    QTest::keyClick(memo, Qt::Key_Space);
+    QCOMPARE(scroll->value(), page);
+    QTest::keyClick(memo, Qt::Key_Space, Qt::ShiftModifier);
+    QCOMPARE(scroll->value(), 0);
+    QCOMPARE(memo->textCursor().position(), 0);
+    const auto wheel = [&](Qt::KeyboardModifiers modifiers) {
+        const QPointF at(50, 50);
+        QWheelEvent event(at, memo->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(memo->viewport(), &event);
+    };
+    wheel(Qt::NoModifier);
+    QCOMPARE(scroll->value(), QApplication::wheelScrollLines());
+    wheel(Qt::ControlModifier);
+    QCOMPARE(scroll->value(), QApplication::wheelScrollLines());
+
+    // Tab moves the focus on and leaves the text as it is.
+    QTest::keyClick(memo, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), next);
+    QCOMPARE(memo->toPlainText(), Memo::displayText(text));
+}
+
+void MemoTest::contextMenuIsQtsOwnInEachLanguage()
+{
+    Memo memo;
+    memo.loadText("uno due");
+    const auto plain = plainView(memo, QStringLiteral("uno due"));
+    QCOMPARE(menuTexts(memo.createStandardContextMenu()), menuTexts(plain->createStandardContextMenu()));
+    memo.selectAll();
+    plain->selectAll();
+    QCOMPARE(menuTexts(memo.createStandardContextMenu()), menuTexts(plain->createStandardContextMenu()));
+
+    QTranslator italian;
+    if (!italian.load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QSKIP("Qt's Italian translations are not installed");
+    QCoreApplication::installTranslator(&italian);
+    const QStringList texts = menuTexts(memo.createStandardContextMenu());
+    QCOMPARE(texts, menuTexts(plain->createStandardContextMenu()));
+    QCoreApplication::removeTranslator(&italian);
+    QVERIFY2(texts.first().startsWith(QStringLiteral("&Copia")), qPrintable(texts.join(u'|')));
+
+    // The items do what they say.
+    memo.setTextCursor({0, 3});
+    QMenu* menu = memo.createStandardContextMenu();
+    menu->actions().first()->trigger();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("uno"));
+    menu->actions().last()->trigger();
+    QCOMPARE(memo.selectedText(), QStringLiteral("uno due"));
+    delete menu;
+}
+
+void MemoTest::separatorsStayInTheirLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("paragraph separator") << QByteArray("prima\xe2\x80\xa9"
+                                                       "dopo")
+                                         << QStringLiteral("prima\u2029dopo");
+    QTest::addRow("line separator") << QByteArray("prima\xe2\x80\xa8"
+                                                  "dopo\r\n")
+                                    << QStringLiteral("prima\u2028dopo\n");
+}
+
+void MemoTest::separatorsStayInTheirLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    Memo memo;
+    memo.resize(300, 200);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    memo.loadText(bytes.toStdString());
+    QCOMPARE(memo.toPlainText(), text);
+    QCOMPARE(memo.text().lineCount(), int(text.count(u'\n')) + 1);
+    memo.selectAll();
+    memo.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+
+    // Drawn on the first line only: "dopo" beside "prima", nothing below.
+    memo.moveToStart();
+    memo.clearFocus();
+    const auto [top, bottom] = inkRows(memo.viewport()->grab().toImage());
+    QVERIFY(top >= 0);
+    QVERIFY2(bottom - top < memo.fontMetrics().lineSpacing(),
+             qPrintable(QStringLiteral("ink %1 to %2").arg(top).arg(bottom)));
+    QVERIFY(memo.characterRect(6).left() > memo.characterRect(4).left());
+    QCOMPARE(memo.characterRect(6).top(), memo.characterRect(0).top());
+}
+
+void MemoTest::sameTextInOtherLineBreaksKeepsCaretAndScroll_data()
+{
+    QTest::addColumn<QByteArray>("then");
+    QTest::addColumn<bool>("kept");
+    // The first load is each line with CR LF.
+    QTest::addRow("the same bytes") << QByteArray("\r\n") << true;
+    QTest::addRow("LF") << QByteArray("\n") << true;
+    QTest::addRow("lone CR") << QByteArray("\r") << true;
+    QTest::addRow("LF CR is two breaks: another text") << QByteArray("\n\r") << false;
+}
+
+void MemoTest::sameTextInOtherLineBreaksKeepsCaretAndScroll()
+{
+    QFETCH(QByteArray, then);
+    QFETCH(bool, kept);
+    const auto lines = [](const QByteArray& lineBreak) {
+        std::string text;
+        for (int i = 0; i < 200; ++i)
+            text += "riga " + std::to_string(i) + " " + std::string(100, 'x') + lineBreak.toStdString();
+        return text;
+    };
+    Memo memo;
+    memo.resize(300, 200);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    memo.loadText(lines("\r\n"));
+    memo.setTextCursor({1000, 1000});
+    memo.verticalScrollBar()->setValue(40);
+    memo.horizontalScrollBar()->setValue(30);
+
+    memo.loadText(lines(then));
+    QCOMPARE(memo.textCursor().position(), kept ? 1000 : 0);
+    QCOMPARE(memo.verticalScrollBar()->value(), kept ? 40 : 0);
+    QCOMPARE(memo.horizontalScrollBar()->value(), kept ? 30 : 0);
+}
+
+void MemoTest::pathologicalTipsShowWhole_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    const int size = 1 << 20;
+    QTest::addRow("one line") << QByteArray(size, 'a');
+    QTest::addRow("only CRs") << QByteArray(size, '\r');
+    QTest::addRow("only tabs") << QByteArray(size, '\t');
+    QTest::addRow("empty lines") << QByteArray(size, '\n');
+    QTest::addRow("one letter with its accents") << "e" + QByteArray("\xcc\x81").repeated(size / 2);
+    QTest::addRow("long line among short ones") << "uno\r\n" + QByteArray(size, 'b') + "\r\ndue\r\n";
+}
+
+void MemoTest::pathologicalTipsShowWhole()
+{
+    // A line or a cluster longer than can be shown is drawn cut, yet the text is all there: the caret
+    // reaches its end, the selection and the copy take all of it.
+    QFETCH(QByteArray, bytes);
+    const QString text = Memo::displayText(bytes.toStdString());
+    Memo memo;
+    memo.resize(300, 200);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    memo.loadText(bytes.toStdString());
+    QCOMPARE(memo.toPlainText(), text);
+    QVERIFY(!memo.viewport()->grab().isNull());
+    const int advance = memo.fontMetrics().horizontalAdvance(u' ');
+    QVERIFY(memo.horizontalScrollBar()->maximum() <= MemoText::drawnLength * MemoText::tabColumns * advance);
+
+    memo.setFocus();
+    QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(memo.textCursor().position(), int(text.size()));
+    const QRect caret = memo.characterRect(int(text.size()));
+    QVERIFY(caret.top() >= 0 && caret.bottom() < memo.viewport()->height()); // scrolled into sight
+    QTest::keyClick(&memo, Qt::Key_Left);
+    QVERIFY(memo.textCursor().position() < text.size());
+    QVERIFY(!memo.viewport()->grab().isNull());
+    memo.selectAll();
+    memo.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text().size(), text.size());
+    memo.moveToStart();
+    QCOMPARE(memo.textCursor(), Memo::Cursor());
+    QCOMPARE(memo.verticalScrollBar()->value(), 0);
+}
+
+QTEST_MAIN(MemoTest)
+#include "memo-test.moc"
