@@ -8,12 +8,12 @@
 namespace tips {
 
 namespace {
-/// Catalogue::load into \a target, with what it throws kept in \a failure; \a opened tells whether it got
-/// as far as opening the file, after which it has replaced \a target.
-void loadKeeping(Catalogue& target, std::exception_ptr& failure, bool& opened)
+/// Catalogue::load into \a target, with what it throws kept in \a failure. No callback: given one, the load
+/// reads the file through twice.
+void loadKeeping(Catalogue& target, std::exception_ptr& failure)
 {
     try {
-        Catalogue::load(target, [&opened] { opened = true; });
+        Catalogue::load(target);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -23,7 +23,7 @@ void loadKeeping(Catalogue& target, std::exception_ptr& failure, bool& opened)
 CatalogueReadAhead::CatalogueReadAhead()
 {
     try {
-        m_thread = std::thread([this] { loadKeeping(m_catalogue, m_failure, m_opened); });
+        m_thread = std::thread([this] { loadKeeping(m_catalogue, m_failure); });
         m_read = true;
     } catch (const std::system_error&) {
         // Read later, in take().
@@ -41,11 +41,12 @@ void CatalogueReadAhead::take(Catalogue& target)
     if (m_thread.joinable())
         m_thread.join();
     if (!m_read) {
-        loadKeeping(m_catalogue, m_failure, m_opened);
+        loadKeeping(m_catalogue, m_failure);
         m_read = true;
     }
-    // A file that could not be opened leaves the target as it was, as a load would.
-    if (m_opened)
+    // A failure leaves what the load kept: nothing when the file could not be opened, else the titles read
+    // before it, if any.
+    if (!m_failure || !m_catalogue.empty())
         target = std::move(m_catalogue);
     if (m_failure)
         std::rethrow_exception(std::exchange(m_failure, nullptr));

@@ -19,15 +19,14 @@ public:
     CatalogueReadAhead(const CatalogueReadAhead&) = delete;
     CatalogueReadAhead& operator=(const CatalogueReadAhead&) = delete;
 
-    /// Waits for the read and gives its outcome as Catalogue::load(target) would have: the catalogue in
-    /// \a target, or the failure thrown, with \a target as that failure leaves it. Once only.
+    /// Waits for the read and gives its outcome as Catalogue::load would into an empty \a target: the
+    /// catalogue, or the failure thrown with the titles read before it, if any, in \a target. Once only.
     void take(Catalogue& target);
 
 private:
     std::thread m_thread;
     Catalogue m_catalogue;
     std::exception_ptr m_failure;
-    bool m_opened = false;
     bool m_read = false;
 };
 

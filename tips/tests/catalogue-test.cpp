@@ -66,14 +66,13 @@ struct ReadAheadCase {
 
 class CatalogueReadAhead : public InScratchDir<::testing::TestWithParam<ReadAheadCase>> {};
 
-// Read on a thread of its own, the catalogue ends up as a load gives it, failures and all; a file that
-// can't be opened leaves the target's old titles.
+// Read on a thread of its own, the catalogue ends up as a load into an empty one gives it, failures and all.
 TEST_P(CatalogueReadAhead, GivesWhatALoadGives)
 {
     const ReadAheadCase& c = GetParam();
     if (c.file)
         ScratchDir::write("Lista.txt", c.file);
-    tips::Catalogue catalogue = tips::Catalogue::fromBytes("old\r\n");
+    tips::Catalogue catalogue;
     std::string failure;
     {
         tips::CatalogueReadAhead readAhead;
@@ -89,9 +88,30 @@ TEST_P(CatalogueReadAhead, GivesWhatALoadGives)
 INSTANTIATE_TEST_SUITE_P(Files, CatalogueReadAhead, ::testing::Values(
     ReadAheadCase{"titles", "01 - Uno\r\n02 - Due\r\n", {"01 - Uno", "02 - Due"}, "(no failure)"},
     ReadAheadCase{"empty", "", {}, "(no failure)"},
-    ReadAheadCase{"missing", nullptr, {"old"}, "Cannot open file Lista.txt"}),
+    ReadAheadCase{"missing", nullptr, {}, "Cannot open file Lista.txt"}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
+
+TEST_F(CatalogueFile, ReadAheadRunningOutOfMemoryKeepsTheTitlesSoFar)
+{
+    constexpr std::size_t count = 100000;
+    std::string bytes;
+    for (std::size_t row = 0; row < count; ++row)
+        bytes += numberedTitle(row) + "\r\n";
+    ScratchDir::write("Lista.txt", bytes);
+
+    tips::Catalogue catalogue;
+    const std::string failure = failureOf([&] {
+        const FailingAllocations starved(64 * 1024, 1024 * 1024);
+        tips::CatalogueReadAhead readAhead;
+        readAhead.take(catalogue);
+    });
+
+    EXPECT_EQ(failure, "Unable to insert a line");
+    ASSERT_GT(catalogue.size(), 0u);
+    ASSERT_LT(catalogue.size(), count);
+    EXPECT_EQ(catalogue.title(catalogue.size() - 1), numberedTitle(catalogue.size() - 1));
+}
 
 TEST_F(CatalogueFile, ReadAheadLeftUntakenEndsQuietly)
 {
