@@ -153,11 +153,27 @@ void report(const std::vector<Case>& cases, const std::map<std::string, std::vec
             const double ratio = ours / peer;
             char r[32];
             std::snprintf(r, sizeof r, "%.2f", ratio);
+            // Round by round, ours against the peer it ran next to.
+            const std::vector<double>& oursRounds = times.at(c.ours);
+            const std::vector<double>& peerRounds = times.at(c.peerRun);
+            std::vector<double> ratios;
+            for (std::size_t i = 0; i < std::min(oursRounds.size(), peerRounds.size()); ++i)
+                ratios.push_back(oursRounds[i] / peerRounds[i]);
+            if (ratios.empty())
+                ratios.push_back(ratio);
+            const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+            char range[64];
+            std::snprintf(range, sizeof range, "%.2f to %.2f", *lowest, *highest);
             line << c.name << ": ours " << milliseconds(ours) << " ms, " << c.peer << " "
-                 << milliseconds(peer) << " ms, ratio " << r << " (target " << number(c.target)
-                 << " or less)";
+                 << milliseconds(peer) << " ms, ratio " << r;
+            if (c.target > 0)
+                line << " (target " << number(c.target) << " or less)";
+            else
+                line << " (no target)";
+            line << " [ratio " << range << " over " << ratios.size() << " rounds]";
             json << ", \"peer\": " << jsonString(c.peer) << ", \"peer_ms\": " << number(peer)
-                 << ", \"ratio\": " << r << ", \"target\": " << number(c.target);
+                 << ", \"ratio\": " << r << ", \"target\": " << (c.target > 0 ? number(c.target) : "null")
+                 << ", \"ratio_min\": " << number(*lowest) << ", \"ratio_max\": " << number(*highest);
         }
         json << "}";
         std::cout << line.str() << std::endl;

@@ -21,7 +21,7 @@ struct Case {
     std::string ours;    ///< benchmark giving our time
     std::string peer;    ///< what the peer is, as printed ("floor", "grep -l"); empty when there is none
     std::string peerRun; ///< benchmark giving the peer's time
-    double target = 0;   ///< highest ratio ours / peer, or highest time in ms when there is no peer
+    double target = 0;   ///< highest ratio ours / peer (0: none), or highest time in ms when there is no peer
 };
 
 /// Registers a benchmark that times one run of \a body per repetition, in wall-clock milliseconds.

@@ -7,6 +7,8 @@
 // Input: a flags byte, a second flags byte, then the search string, then up to three tips, each as a
 // length byte and that many bytes; what is left is the catalogue.
 //   flags bits 0-1   number of tips searched (0 to 3)
+//   flags bit 2      with flags2 bit 0: the first tip's file is missing rather than the last's, so the tips
+//                    after it are there to be read but must not be reported
 //   flags bits 3-7   in the build for huge tips (VARNOK_FUZZ_HUGE_TIP): how many of tip 1's bytes come
 //                    before the boundary between the pieces a huge tip is read in, its file starting with
 //                    megabytes of filler. That build is a target of its own, as it runs a hundred times
@@ -15,6 +17,7 @@
 //   flags2 bit 1     the tips' files are named in small letters, as a collection copied from Windows may be
 //   flags2 bits 2-7  in the build for huge tips: where the boundary between runs of the title search falls
 // A search string that is not UTF-8 is taken as Latin-1, since the search field always gives UTF-8.
+// The body search runs on one thread and on as many as there are tips, each checked against the reference.
 
 #include "reference.h"
 #include "tips/catalogue.h"
@@ -163,7 +166,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool huge = hugeBuild && count > 0;
     const std::size_t run =
         huge ? tips::searchPieceSize - std::min<std::size_t>(flags >> 3, texts[0].size()) : 0;
-    const bool lastMissing = flags2 & 1 && count > 0;
+    const std::size_t missing = flags2 & 1 && count > 0 ? (flags & 4 ? 1 : count) : 0;
     const bool smallLetters = flags2 & 2;
 
     // Title search over the catalogue, which is shown in one encoding as a whole. In the build for huge
@@ -197,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return smallLetters ? ref::fold(path) : path;
     };
     const std::string firstTip = pathOf(1);
-    const bool writeFirst = count > 0 && !(lastMissing && count == 1);
+    const bool writeFirst = count > 0 && missing != 1;
     if (!(huge && writeFirst && fillerFile == firstTip))
         fillerFile.clear();
     for (const std::string spelling : {"Dati", "dati"}) {
@@ -210,8 +213,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::filesystem::create_directory(folder);
     for (std::size_t n = 1; n <= count; ++n) {
-        if (lastMissing && n == count)
-            break;
+        if (n == missing)
+            continue;
         if (n == 1 && huge)
             writeAfterFiller(firstTip, run, texts[0]);
         else
@@ -219,20 +222,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     expected.clear();
     for (std::size_t n = 1; n <= count; ++n) {
-        if (lastMissing && n == count)
+        if (n == missing)
             break;
         if (referenceFinds(texts[n - 1], n == 1 ? run : 0, typed))
             expected.push_back(int(n));
     }
-    found.clear();
-    std::string failure;
-    try {
-        tips::searchBodies(tips::Needle(typed), count, [&](int n) { found.push_back(n); });
-    } catch (const tips::Failure& f) {
-        failure = f.what();
+    for (const unsigned threads : {1u, 3u}) {
+        found.clear();
+        std::string failure;
+        try {
+            tips::searchBodies(
+                tips::Needle(typed), count, [&](int n) { found.push_back(n); }, threads);
+        } catch (const tips::Failure& f) {
+            failure = f.what();
+        }
+        FUZZ_CHECK(found == expected);
+        FUZZ_CHECK(failure ==
+                   (missing != 0 ? tips::messages::cannotOpenFile(tips::tipPath((long long)missing)) : ""));
     }
-    FUZZ_CHECK(found == expected);
-    FUZZ_CHECK(failure ==
-               (lastMissing ? tips::messages::cannotOpenFile(tips::tipPath((long long)count)) : ""));
     return 0;
 }

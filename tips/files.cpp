@@ -21,6 +21,9 @@
 #else
 #include <dirent.h>
 #include <fcntl.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -219,9 +222,14 @@ void OpenFile::rewind()
 
 OpenFile FileOpener::open(std::string_view path)
 {
+    return open(path, m_tried);
+}
+
+OpenFile FileOpener::open(std::string_view path, std::string& scratch)
+{
     std::uint64_t size = 0;
     bool missing = false;
-    std::string& tried = m_tried; // kept, so that opening a file by its exact name allocates nothing
+    std::string& tried = scratch; // kept, so that opening a file by its exact name allocates nothing
     tried.assign(path);
 #ifdef _WIN32
     // Windows matches names without regard to case itself.
@@ -235,11 +243,14 @@ OpenFile FileOpener::open(std::string_view path)
     const std::string_view name = cut == std::string_view::npos ? path : path.substr(cut + 1);
 
     // A folder already found under another spelling is used directly, saving a failed open per tip.
-    if (!m_folders.empty()) {
-        const auto known = m_folders.find(std::string(folderPath));
-        if (known != m_folders.end() && known->second.exists)
-            tried.assign(known->second.path).append(name);
+    const Folder* known = nullptr;
+    if (m_listed.load(std::memory_order_acquire)) {
+        const std::lock_guard lock(m_mutex);
+        if (const auto found = m_folders.find(std::string(folderPath)); found != m_folders.end())
+            known = &found->second;
     }
+    if (known && known->exists)
+        tried.assign(known->path).append(name);
     // Through the folder's handle, once there is one, the name alone is looked up: the tried path ends
     // with it.
     const int at = folderPath.empty() ? AT_FDCWD : folderHandle(folderPath, tried, name.size());
@@ -248,7 +259,7 @@ OpenFile FileOpener::open(std::string_view path)
     if (handle != -1)
         return OpenFile(handle, size, path);
     if (missing) {
-        const Folder& f = folder(std::string(folderPath));
+        const Folder& f = known ? *known : listedFolder(std::string(folderPath));
         const std::string exact = f.path + std::string(name);
         if (f.exists && exact != tried) {
             tried = exact; // the exact name, in the folder found under another spelling
@@ -283,24 +294,63 @@ FileOpener::~FileOpener()
 #ifndef _WIN32
 // A search opens every tip in one folder: from the second file on, the folder is opened once and each
 // file by its name in it, so the folder's own path is not looked up again for every file. One file alone
-// is opened by its path, which costs no more.
+// is opened by its path, which costs no more. Once taken, the handle serves its folder for the opener's
+// life, and is read without the lock by every thread.
 int FileOpener::folderHandle(std::string_view folderPath, const std::string& tried, std::size_t nameSize)
 {
-    if (m_handleFolder != folderPath) {
-        if (m_handle != -1)
-            ::close(m_handle);
-        m_handle = -1;
-        m_handleFolder.assign(folderPath);
-        m_filesInFolder = 0;
+    const auto handleFor = [&] {
+        return m_handle != -1 && m_handleFolder == folderPath ? m_handle : AT_FDCWD;
+    };
+    if (m_settled.load(std::memory_order_acquire))
+        return handleFor();
+    const std::lock_guard lock(m_mutex);
+    if (!m_settled.load(std::memory_order_relaxed)) {
+        if (m_handleFolder != folderPath) {
+            m_handleFolder.assign(folderPath);
+            m_filesInFolder = 0;
+        }
+        if (++m_filesInFolder == 2) {
+            // The folder as the tried path spells it, which is the spelling found on disk when it differs.
+            const std::string actual = tried.substr(0, tried.size() - nameSize - 1);
+            do
+                m_handle = ::open(actual.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            while (m_handle < 0 && errno == EINTR);
+            m_settled.store(true, std::memory_order_release);
+        }
     }
-    if (++m_filesInFolder == 2) {
-        // The folder as the tried path spells it, which is the spelling found on disk when it differs.
-        const std::string actual = tried.substr(0, tried.size() - nameSize - 1);
+    return handleFor();
+}
+
+void FileOpener::holdFolder(std::string_view folderPath)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_settled.load(std::memory_order_relaxed))
+        return;
+    m_handleFolder.assign(folderPath);
+    const auto openFolder = [](const std::string& path) {
+        int fd;
         do
-            m_handle = ::open(actual.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        while (m_handle < 0 && errno == EINTR);
+            fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        while (fd < 0 && errno == EINTR);
+        return fd;
+    };
+    m_handle = openFolder(m_handleFolder);
+    if (m_handle < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        // Under another spelling, as the first file would find it.
+        const Folder& f = folder(m_handleFolder);
+        m_listed.store(true, std::memory_order_release);
+        if (f.exists && !f.path.empty())
+            m_handle = openFolder(f.path.substr(0, f.path.size() - 1));
     }
-    return m_handle != -1 ? m_handle : AT_FDCWD;
+    m_settled.store(true, std::memory_order_release);
+}
+
+const FileOpener::Folder& FileOpener::listedFolder(const std::string& builtPath)
+{
+    const std::lock_guard lock(m_mutex);
+    const Folder& f = folder(builtPath);
+    m_listed.store(true, std::memory_order_release);
+    return f;
 }
 
 const FileOpener::Folder& FileOpener::folder(const std::string& builtPath)
@@ -341,6 +391,31 @@ const FileOpener::Folder& FileOpener::folder(const std::string& builtPath)
     return m_folders.emplace(builtPath, std::move(f)).first->second;
 }
 #endif
+
+#ifdef _WIN32
+void FileOpener::holdFolder(std::string_view)
+{
+    // Windows opens each file by its path; there is no folder handle to hold.
+}
+#endif
+
+#if defined(__SANITIZE_THREAD__)
+#define TIPS_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TIPS_THREAD_SANITIZER 1
+#endif
+#endif
+
+void useOwnFileTable()
+{
+#if defined(__linux__) && !defined(TIPS_THREAD_SANITIZER)
+    // Every open and close takes the lock of the table of open files, and with a table for each thread
+    // they no longer wait for one another. Where this fails, the shared table serves as before. (The
+    // thread sanitizer knows of one table only: it would take two threads' equal numbers for one file.)
+    (void)::unshare(CLONE_FILES);
+#endif
+}
 
 std::string readFile(std::string_view path, std::size_t limit)
 {

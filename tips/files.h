@@ -2,9 +2,11 @@
 
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -87,10 +89,17 @@ private:
     std::string_view m_path; // as built, for the message
 };
 
+/// Gives the calling thread a table of open files of its own where the system has one per process
+/// (Linux), so that threads opening and closing many files don't queue for its lock in the kernel. Files
+/// open before the call stay open in both tables; those opened after it are the thread's alone. Only for
+/// a thread that ends with its work, never for the program's main thread.
+void useOwnFileTable();
+
 /// Opens files by the relative paths the program builds. Where a name does not exist exactly (a
 /// collection copied from Windows may say "dati/vnk7.VNK"), the entry matching it without regard to ASCII
 /// letter case is opened, the first in byte order when several match. Each folder is listed at most once
 /// in an opener's life, so one opener serves one load or one search and later edits are seen by the next.
+/// Several threads may open files through one opener at once, each giving a scratch string of its own.
 class FileOpener {
 public:
     FileOpener() = default;
@@ -101,6 +110,13 @@ public:
     /// Opens the regular file at the relative \a path, which must outlive the file; Failure "Cannot open
     /// file <path>" otherwise.
     OpenFile open(std::string_view path);
+    /// The same, safe while other threads open files through this opener, each with its own \a scratch
+    /// (kept between calls, so that opening a file by its exact name allocates nothing).
+    OpenFile open(std::string_view path, std::string& scratch);
+    /// Opens the folder \a folderPath now (under another letter case if need be) and every later file in
+    /// it by its name in that folder, for the opener's life; as the search's threads take file tables of
+    /// their own (useOwnFileTable), the folder is open in each of them.
+    void holdFolder(std::string_view folderPath);
 
 private:
     struct Folder {
@@ -109,17 +125,21 @@ private:
         std::unordered_map<std::string, std::string> byFoldedName; // first name in byte order for each
     };
     const Folder& folder(const std::string& builtPath);
+    const Folder& listedFolder(const std::string& builtPath);
 
-    std::unordered_map<std::string, Folder> m_folders; // by the folder's path as built
+    std::mutex m_mutex;                // guards m_folders and the folder handle until it is settled
+    std::atomic<bool> m_listed{false}; // m_folders holds a folder
+    std::unordered_map<std::string, Folder> m_folders; // by the folder's path as built; entries never change
     std::string m_tried;
 #ifndef _WIN32
     /// The handle to open \a tried (a path in \a folderPath, its name \a nameSize bytes long) by its
     /// name, or AT_FDCWD to open it by its path.
     int folderHandle(std::string_view folderPath, const std::string& tried, std::size_t nameSize);
 
-    std::string m_handleFolder; // the folder of the files opened last, as built
+    std::string m_handleFolder; // the folder of the files opened so far, as built
     std::size_t m_filesInFolder = 0;
-    int m_handle = -1; // that folder opened, or -1
+    int m_handle = -1;                  // that folder opened, or -1
+    std::atomic<bool> m_settled{false}; // the handle is taken (or failed), for the opener's life
 #endif
 };
 

@@ -8,10 +8,16 @@
 #include "finder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstring>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace tips {
 
@@ -27,12 +33,13 @@ bool occursIn(std::string_view text, const std::optional<FoldedFinder>& finder)
     return finder && finder->find(text) != nullptr;
 }
 
-// The search over tip bodies: one reusable buffer, one opener (so a folder is listed at most once per
-// search), nothing allocated per file. Each file's bytes are searched whole, folded as they are scanned: a
-// search string holds no line break (one that does has no form), so a match never spans two lines.
+// The search over tip bodies on one thread: one reusable buffer, taken at the start, and the search's one
+// opener (so a folder is listed at most once per search), nothing allocated per file. Each file's bytes are
+// searched whole, folded as they are scanned: a search string holds no line break (one that does has no
+// form), so a match never spans two lines.
 class BodySearch {
 public:
-    explicit BodySearch(const Needle& needle)
+    BodySearch(const Needle& needle, FileOpener& opener)
         : m_utf8(finderFor(needle.form(Encoding::Utf8)))
         , m_windows1252(finderFor(needle.form(Encoding::Windows1252)))
         , m_sameForms(needle.form(Encoding::Utf8) &&
@@ -40,7 +47,9 @@ public:
         , m_overlap(std::max(needle.form(Encoding::Utf8).value_or(" ").size(),
                              needle.form(Encoding::Windows1252).value_or(" ").size()) -
                     1)
+        , m_opener(opener)
     {
+        reserve(minimumCapacity);
     }
 
     bool matches(long long tipNumber)
@@ -49,16 +58,18 @@ public:
         char digits[24];
         m_path.append(digits, std::to_chars(digits, digits + sizeof digits, tipNumber).ptr);
         m_path.append(".vnk");
-        OpenFile file = m_opener.open(m_path);
+        OpenFile file = m_opener.open(m_path, m_tried);
         return file.size() <= searchPieceSize ? matchesWhole(file) : matchesInPieces(file);
     }
 
 private:
+    static constexpr std::size_t minimumCapacity = 64 * 1024;
+
     void reserve(std::size_t size)
     {
         if (size <= m_capacity)
             return;
-        const std::size_t capacity = std::max({size, 2 * m_capacity, std::size_t(64 * 1024)});
+        const std::size_t capacity = std::max({size, 2 * m_capacity, minimumCapacity});
         m_buffer.reset(); // the old bytes are not needed: never hold two buffers at once
         m_capacity = 0;
         m_buffer.reset(new char[capacity]);
@@ -127,10 +138,74 @@ private:
     const std::optional<FoldedFinder> m_windows1252;
     const bool m_sameForms;
     const std::size_t m_overlap; // the longest form less one byte
-    FileOpener m_opener;
+    FileOpener& m_opener;
     std::string m_path;
+    std::string m_tried; // the opener's scratch for this thread
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_capacity = 0;
+};
+
+// What the threads of one body search share. Tips are handed out in blocks, in number order; each thread
+// notes which of its tips match, and the first tip that failed, so that the caller reports the matches
+// before it, in order, and then its failure, exactly as a search on one thread would.
+class SharedSearch {
+public:
+    SharedSearch(std::size_t count, std::size_t block)
+        : m_count(count)
+        , m_block(block)
+        , m_matched(count)
+        , m_failedAt(count + 1)
+    {
+    }
+
+    /// Searches blocks of tips until none is left before the first failure.
+    void work(BodySearch& search)
+    {
+        for (;;) {
+            const std::size_t first = m_next.fetch_add(m_block, std::memory_order_relaxed);
+            const std::size_t last = std::min(m_count, first + m_block - 1);
+            for (std::size_t n = first; n <= last; ++n) {
+                if (n > m_failedAt.load(std::memory_order_relaxed))
+                    return; // nothing after a failure is reported
+                try {
+                    m_matched[n - 1] = search.matches((long long)n);
+                } catch (...) {
+                    fail(n, std::current_exception());
+                    return;
+                }
+            }
+            if (last == m_count)
+                return;
+        }
+    }
+
+    /// Once every thread is done: the matches in tip order, then the failure, if there was one.
+    void report(const MatchSink& found) const
+    {
+        for (std::size_t n = 1; n < m_failedAt.load() && n <= m_count; ++n)
+            if (m_matched[n - 1])
+                found(int(n));
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    void fail(std::size_t n, std::exception_ptr failure)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (n < m_failedAt.load(std::memory_order_relaxed)) {
+            m_failedAt.store(n, std::memory_order_relaxed);
+            m_failure = std::move(failure);
+        }
+    }
+
+    const std::size_t m_count;
+    const std::size_t m_block;
+    std::vector<unsigned char> m_matched; // by tip number less one; each written by one thread
+    std::atomic<std::size_t> m_next{1};   // the first tip of the next block
+    std::atomic<std::size_t> m_failedAt;  // the first tip known to have failed, or count + 1
+    std::mutex m_mutex;
+    std::exception_ptr m_failure; // of that tip
 };
 
 } // namespace
@@ -215,12 +290,53 @@ void searchTitles(const Catalogue& catalogue, const Needle& needle, const MatchS
     }
 }
 
-void searchBodies(const Needle& needle, std::size_t count, const MatchSink& found)
+unsigned bodySearchThreads(std::size_t count)
 {
-    BodySearch search(needle);
-    for (std::size_t n = 1; n <= count; ++n)
-        if (search.matches((long long)n))
-            found(int(n));
+    const std::size_t cores = std::clamp(std::thread::hardware_concurrency(), 1u, 16u);
+    return unsigned(std::clamp<std::size_t>(count / bodySearchTipsPerThread, 1, cores));
+}
+
+void searchBodies(const Needle& needle, std::size_t count, const MatchSink& found, unsigned threads)
+{
+    if (threads == 0)
+        threads = bodySearchThreads(count);
+    FileOpener opener;
+    if (threads <= 1 || count <= 1) {
+        BodySearch search(needle, opener);
+        for (std::size_t n = 1; n <= count; ++n)
+            if (search.matches((long long)n))
+                found(int(n));
+        return;
+    }
+
+    threads = unsigned(std::min<std::size_t>(threads, count));
+    // Blocks small enough that the threads finish together, large enough that taking one costs nothing.
+    SharedSearch shared(count, std::clamp<std::size_t>(count / (std::size_t(threads) * 8), 1, 16));
+    // Held before any helper starts, so that the folder is open in each helper's own file table too.
+    opener.holdFolder(tipFolderName);
+    {
+        std::vector<std::jthread> helpers;
+        helpers.reserve(threads - 1);
+        for (unsigned t = 1; t < threads; ++t) {
+            try {
+                helpers.emplace_back([&] {
+                    useOwnFileTable();
+                    std::optional<BodySearch> search;
+                    try {
+                        search.emplace(needle, opener);
+                    } catch (...) {
+                        return; // a helper that can't start leaves its share to the others
+                    }
+                    shared.work(*search);
+                });
+            } catch (const std::system_error&) {
+                break; // no more threads to be had: the ones there are do the work
+            }
+        }
+        BodySearch search(needle, opener);
+        shared.work(search);
+    } // the helpers are joined here
+    shared.report(found);
 }
 
 } // namespace tips

@@ -51,8 +51,18 @@ using MatchSink = std::function<void(int tipNumber)>;
 /// Calls \a found with each tip number whose title contains \a needle, in tip order.
 void searchTitles(const Catalogue& catalogue, const Needle& needle, const MatchSink& found);
 
-/// Reads tip files 1 to \a count in order and calls \a found with each tip number whose text has a line
-/// containing \a needle. A file that can't be opened ends the search with Failure "Cannot open file %s".
-void searchBodies(const Needle& needle, std::size_t count, const MatchSink& found);
+/// The threads a body search over \a count tips runs on: the caller's alone for a few tips, one more for
+/// each further bodySearchTipsPerThread tips, up to as many as the machine has cores and at most 16.
+unsigned bodySearchThreads(std::size_t count);
+
+/// Each thread of a body search has at least this many tips to read, so a small search pays for no thread.
+inline constexpr std::size_t bodySearchTipsPerThread = 128;
+
+/// Reads tip files 1 to \a count and calls \a found with each tip number whose text has a line containing
+/// \a needle, in tip order, on the calling thread. A file that can't be opened ends the search with
+/// Failure "Cannot open file %s": the tips before it are reported, none after it. The files are read on
+/// \a threads threads, the caller's among them (0: as bodySearchThreads says), with the same result on any
+/// number; each thread holds one buffer, of at most searchPieceSize and a search string's length.
+void searchBodies(const Needle& needle, std::size_t count, const MatchSink& found, unsigned threads = 0);
 
 } // namespace tips

@@ -43,9 +43,9 @@ QMargins frameMarginsOf(const QWidget* window)
             outer.bottom() - inner.bottom()};
 }
 
-/// The wait cursor while a search runs on the one thread. Setting it reaches the window system at once,
-/// and the window is painted before the search starts, so the cursor and the emptied results show at
-/// once, without any other event being handled first.
+/// The wait cursor while a search runs, the window's thread waiting for it. Setting it reaches the window
+/// system at once, and the window is painted before the search starts, so the cursor and the emptied
+/// results show at once, without any other event being handled first.
 class BusyCursor final {
     Q_DISABLE_COPY_MOVE(BusyCursor)
 

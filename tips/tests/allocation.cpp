@@ -2,6 +2,7 @@
 
 #include "allocation.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -10,7 +11,7 @@
 namespace {
 std::size_t failFrom = 0;
 std::size_t failTo = 0;
-std::size_t allocations = 0;
+std::atomic<std::size_t> allocations{0}; // the body search allocates on several threads
 } // namespace
 
 std::size_t allocationsSoFar()
@@ -44,6 +45,44 @@ void operator delete(void* p) noexcept
     std::free(p);
 }
 void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+// The arrays and the forms that give nullptr too, as the library's default ones do; a sanitizer's runtime
+// would otherwise take them, and free with its own what was allocated with these.
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return operator new(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept
+{
+    return operator new(size, nothrow);
+}
+
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
 {
     std::free(p);
 }

@@ -5,7 +5,9 @@
 #include "tips/encoding.h"
 #include "tips/search.h"
 
+#include <algorithm>
 #include <climits>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
@@ -30,11 +32,14 @@ struct BodyResult {
     std::string failure;
 };
 
-BodyResult bodyMatches(const std::string& typed, std::size_t count)
+/// \a threads: 0 for as many as the search takes by itself.
+BodyResult bodyMatches(const std::string& typed, std::size_t count, unsigned threads = 0)
 {
     BodyResult result;
-    result.failure = failureOf(
-        [&] { tips::searchBodies(tips::Needle(typed), count, [&](int n) { result.found.push_back(n); }); });
+    result.failure = failureOf([&] {
+        tips::searchBodies(
+            tips::Needle(typed), count, [&](int n) { result.found.push_back(n); }, threads);
+    });
     return result;
 }
 
@@ -214,6 +219,15 @@ TEST_F(BodySearch, AllocatesNothingPerFile)
         return allocationsSoFar() - before;
     };
     EXPECT_EQ(allocationsFor(200), allocationsFor(20));
+
+    const auto allocationsOnThreads = [](std::size_t count, unsigned threads) {
+        const tips::Needle needle("trova");
+        const std::size_t before = allocationsSoFar();
+        tips::searchBodies(
+            needle, count, [](int) {}, threads);
+        return allocationsSoFar() - before;
+    };
+    EXPECT_EQ(allocationsOnThreads(200, 8), allocationsOnThreads(20, 8)) << "on several threads too";
 }
 
 TEST_F(BodySearch, WithNoEntriesReadsNothing)
@@ -329,6 +343,91 @@ TEST_F(BodySearch, SparseTipOfGigabytesIsSearchedInBoundedMemory)
     EXPECT_EQ(result.found, std::vector<int>{2});
 }
 
+// --- On several threads ---
+
+// Five hundred tips, every seventh holding the search string and every fiftieth larger than a thread's first
+// buffer, some of them spoiled: on any number of threads the search reports the matches before the first
+// spoiled tip, in order, and that tip's failure, as one thread does.
+struct SpoiledTips {
+    const char* tag;
+    std::vector<long long> spoiled;
+    bool smallLetters; // the files named as a collection copied from Windows may name them
+    bool asFolders;    // a folder where the file should be, rather than nothing
+    friend void PrintTo(const SpoiledTips& c, std::ostream* os) { *os << c.tag; }
+};
+
+class OnSeveralThreads : public InScratchDir<::testing::TestWithParam<SpoiledTips>> {};
+
+constexpr long long severalTips = 500;
+
+std::string spoiledTipPath(long long n, bool smallLetters)
+{
+    return smallLetters ? "dati/vnk" + std::to_string(n) + ".vnk" : tips::tipPath(n);
+}
+
+TEST_P(OnSeveralThreads, ReportWhatOneThreadReports)
+{
+    const SpoiledTips& c = GetParam();
+    for (long long n = 1; n <= severalTips; ++n) {
+        std::string text = n % 50 == 0 ? std::string(100 * 1024, 'x') + "\r\n" : "una riga\r\n";
+        text += n % 7 == 0 ? "da TROVARE\r\n" : "altro\r\n";
+        ScratchDir::write(spoiledTipPath(n, c.smallLetters), text);
+    }
+    for (const long long n : c.spoiled) {
+        const std::string path = spoiledTipPath(n, c.smallLetters);
+        std::filesystem::remove(path);
+        if (c.asFolders)
+            std::filesystem::create_directory(path);
+    }
+    const long long firstSpoiled =
+        c.spoiled.empty() ? severalTips + 1 : *std::min_element(c.spoiled.begin(), c.spoiled.end());
+    std::vector<int> expected;
+    for (long long n = 7; n < firstSpoiled; n += 7)
+        expected.push_back(int(n));
+    const std::string failure =
+        c.spoiled.empty() ? noFailure : "Cannot open file " + tips::tipPath(firstSpoiled);
+
+    for (const unsigned threads : {1u, 2u, 3u, 8u, 16u}) {
+        const BodyResult result = bodyMatches("trova", std::size_t(severalTips), threads);
+        EXPECT_EQ(result.found, expected) << threads << " threads";
+        EXPECT_EQ(result.failure, failure) << threads << " threads";
+    }
+    EXPECT_EQ(bodyMatches("trova", std::size_t(severalTips)).found, expected) << "as many as it takes";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Spoiled, OnSeveralThreads, ::testing::Values(
+    SpoiledTips{"none",                     {},             false, false},
+    SpoiledTips{"first_tip",                {1},            false, false},
+    SpoiledTips{"second_tip",               {2},            false, false},
+    SpoiledTips{"in_the_middle",            {250},          false, false},
+    SpoiledTips{"last_tip",                 {severalTips},  false, false},
+    SpoiledTips{"first_of_several_counts",  {480, 91, 300}, false, false},
+    SpoiledTips{"a_folder_in_its_place",    {140, 141},     false, true},
+    SpoiledTips{"small_letters",            {},             true,  false},
+    SpoiledTips{"small_letters_spoiled",    {333},          true,  false},
+    SpoiledTips{"small_letters_folder",     {77},           true,  true}),
+    [](const auto& info) { return std::string(info.param.tag); });
+// clang-format on
+
+TEST_F(BodySearch, FailingAllocationEndsTheSearchAtItsTipOnAnyThread)
+{
+    for (long long n = 1; n <= 300; ++n)
+        ScratchDir::writeTip(n, n == 200 ? std::string(2 << 20, 'x') : n % 7 == 0 ? "trova" : "altro");
+    std::vector<int> before;
+    for (int n = 7; n < 200; n += 7)
+        before.push_back(n);
+    for (const unsigned threads : {1u, 8u}) {
+        const FailingAllocations starved(1 << 20, 3 << 20); // the buffer for tip 200 alone
+        std::vector<int> found;
+        EXPECT_THROW(tips::searchBodies(
+                         tips::Needle("trova"), 300, [&](int n) { found.push_back(n); }, threads),
+                     std::bad_alloc)
+            << threads << " threads";
+        EXPECT_EQ(found, before) << threads << " threads";
+    }
+}
+
 // --- Against the rules as written ---
 
 // The search as the rules read: split each text into lines, and look for the search string, in the
@@ -399,6 +498,19 @@ TEST_F(AgainstTheRules, BodyAndTitleSearchFindWhatLineByLineSearchFinds)
         }
         const std::string typed = randomNeedle(random);
         EXPECT_EQ(bodyMatches(typed, texts.size()).found, referenceSearch(texts, typed, std::nullopt))
+            << "seed " << seed;
+        // On several threads, with a file missing now and then: what comes before it, and its failure.
+        const std::size_t missing = seed % 3 == 0 ? seed / 3 % texts.size() + 1 : 0;
+        if (missing != 0)
+            std::filesystem::remove(tips::tipPath((long long)missing));
+        const std::size_t shown = missing != 0 ? missing - 1 : texts.size();
+        const BodyResult onThreads = bodyMatches(typed, texts.size(), 1 + seed % 6);
+        EXPECT_EQ(onThreads.found,
+                  referenceSearch(std::vector<std::string>(texts.begin(), texts.begin() + long(shown)), typed,
+                                  std::nullopt))
+            << "seed " << seed << ", on " << 1 + seed % 6 << " threads";
+        EXPECT_EQ(onThreads.failure,
+                  missing != 0 ? "Cannot open file " + tips::tipPath((long long)missing) : noFailure)
             << "seed " << seed;
 
         const std::string catalogueBytes = randomText(random, 300, seed % 2 == 0);
