@@ -10,7 +10,7 @@
 
 namespace ui {
 
-Program::Program()
+Program::Program(const std::function<void(TVNKForm&)>& mainWindowMade)
 {
     // The main window's menu opens windows made after it; until they are, its items do nothing.
     TVNKForm::Openers open;
@@ -31,6 +31,8 @@ Program::Program()
             m_author->show();
     };
     m_main = std::make_unique<TVNKForm>(std::move(open));
+    if (mainWindowMade)
+        mainWindowMade(*m_main);
     m_updates = std::make_unique<TAggiorForm>(*m_main);
     m_author = std::make_unique<TInfoForm>(*m_main);
     m_firstRelease = std::make_unique<TListaForm>(*m_main);

@@ -4,6 +4,7 @@
 
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 class TAggiorForm;
@@ -14,15 +15,16 @@ class TVNKForm;
 
 namespace ui {
 
-/// The program's five windows, made once each in their fixed order, all still hidden: the main window
-/// first, then the updates, author and first-release panels and the search dialog. It hands each the
-/// others it works with, and destroys them in the reverse order without closing them, so no close
-/// handler runs.
+/// The program's five windows, made once each in their fixed order: the main window first, then the
+/// updates, author and first-release panels and the search dialog. It hands each the others it works with,
+/// and destroys them in the reverse order without closing them, so no close handler runs.
 class Program final {
     Q_DISABLE_COPY_MOVE(Program)
 
 public:
-    Program();
+    /// Makes the five windows, all hidden, but for what \a mainWindowMade does with the main window before
+    /// the other four are made (start-up shows it there).
+    explicit Program(const std::function<void(TVNKForm&)>& mainWindowMade = {});
     ~Program();
 
     TVNKForm& mainWindow() const { return *m_main; }

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QWindow>
 
 #include <chrono>
@@ -287,6 +288,35 @@ std::string addPlainStartUp()
     return name;
 }
 
+// A letter typed into the list of the shown main window: the titles all begin with their number, so no title
+// starts with it and the whole catalogue is searched, the slowest a key can be. Timed from the key press
+// until the list has handled it.
+std::string addTypeAhead(const Options& options, std::size_t titles)
+{
+    const std::string name = "typeahead/" + std::to_string(titles) + "/ours";
+    addManual(name, false, [dir = titlesDir(options, titles), titles](benchmark::State& state) {
+        guarded(state, [&] {
+            bench::enterDirectory(dir);
+            for (auto _ : state) {
+                Windows windows;
+                TipList* list = parts(&windows.mainWindow())->ListBox1;
+                PaintWatch watch(list->viewport());
+                ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
+                watch.wait();
+                expectRows(list, titles);
+                list->setFocus();
+                QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+                const auto start = Clock::now();
+                QApplication::sendEvent(list, &press);
+                state.SetIterationTime(seconds(Clock::now() - start));
+                if (!press.isAccepted() || list->currentRow() != 0 || list->selectedRow() != -1)
+                    throw std::runtime_error("the typed letter moved the list");
+            }
+        });
+    });
+    return name;
+}
+
 // The main window shown maximized on the text collection: row 0 is the 50 KB tip, row 1 the 8 MiB tip,
 // row 2 a short one that each run starts from, so that every timed load really replaces the text.
 // The load is what selecting a row does before the event loop turns again: the row selected, the tip file
@@ -386,6 +416,7 @@ void run(const Options& options)
     const std::string plainPaint = addPlainFirstPaint();
     const std::string startUp = addStartUp(options);
     const std::string plainStartUp = addPlainStartUp();
+    const std::string typeAhead = addTypeAhead(options, titles);
     const std::string small = addTipLoad(options, "50KB", 0, false, true);
     const std::string smallShown = addTipLoad(options, "50KB", 0, true, true);
     std::vector<bench::Case> cases = {
@@ -397,12 +428,15 @@ void run(const Options& options)
          plainPaint, 1.5},
         {"start-up: five windows made, main window shown with the sample collection, first paint", startUp,
          "plain window", plainStartUp, 1.3},
+        {"a letter typed into the list of " + rows +
+             " titles, none starting with it (the whole list searched)",
+         typeAhead, "", "", 5},
         {"load a 50 KB tip into the text view (read, decode, set)", small, "", "", 5},
         {"load a 50 KB tip into the text view and show it (to the end of its repaint)", smallShown, "", "",
          2},
     };
-    std::vector<std::string> names = {load,    lineCount,    loadHidden, paint,     plainPaint,
-                                      startUp, plainStartUp, small,      smallShown};
+    std::vector<std::string> names = {load,    lineCount,    loadHidden, paint, plainPaint,
+                                      startUp, plainStartUp, typeAhead,  small, smallShown};
     if (!options.quick) {
         const std::string big = addTipLoad(options, "8MiB", 1, false, false);
         const std::string bigShown = addTipLoad(options, "8MiB", 1, true, false);

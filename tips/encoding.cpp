@@ -211,6 +211,16 @@ std::optional<std::string> utf8ToWindows1252(std::string_view utf8)
     return out;
 }
 
+char32_t windows1252CodePoint(unsigned char byte)
+{
+    return windows1252Char(byte);
+}
+
+std::size_t decodeUtf8Char(std::string_view bytes, std::size_t pos, char32_t& c)
+{
+    return pos < bytes.size() ? decodeUtf8(bytes, pos, c) : 0;
+}
+
 std::string toUtf8(std::string_view bytes, Encoding encoding)
 {
     return encoding == Encoding::Utf8 ? std::string(bytes) : windows1252ToUtf8(bytes);

@@ -34,6 +34,12 @@ std::size_t decodeForDisplay(std::string_view bytes, char16_t* out);
 /// decodeForDisplay into a string of its own.
 std::u16string decodeForDisplay(std::string_view bytes);
 
+/// The character a Windows-1252 byte stands for (an undefined byte for the C1 control of its value).
+char32_t windows1252CodePoint(unsigned char byte);
+/// Decodes the UTF-8 character at \a pos strictly into \a c; gives its length in bytes, or 0 when the bytes
+/// there are not a complete valid character.
+std::size_t decodeUtf8Char(std::string_view bytes, std::size_t pos, char32_t& c);
+
 /// True when \a bytes are the start of a valid UTF-8 character that needs more bytes to be complete.
 bool isUtf8Prefix(std::string_view bytes);
 

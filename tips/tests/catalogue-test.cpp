@@ -3,6 +3,7 @@
 #include "allocation.h"
 #include "scratchdir.h"
 #include "tips/catalogue.h"
+#include "tips/readahead.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -54,6 +55,68 @@ TEST_F(CatalogueFile, EachLoadReadsTheFileAfresh)
     tips::Catalogue::load(catalogue);
     ASSERT_EQ(catalogue.size(), 3u);
     EXPECT_EQ(catalogue.title(2), "03 - Tre");
+}
+
+struct ReadAheadCase {
+    const char* name;
+    const char* file; // nullptr: no Lista.txt
+    std::vector<std::string> titles;
+    const char* failure;
+};
+
+class CatalogueReadAhead : public InScratchDir<::testing::TestWithParam<ReadAheadCase>> {};
+
+// Read on a thread of its own, the catalogue ends up as a load into an empty one gives it, failures and all.
+TEST_P(CatalogueReadAhead, GivesWhatALoadGives)
+{
+    const ReadAheadCase& c = GetParam();
+    if (c.file)
+        ScratchDir::write("Lista.txt", c.file);
+    tips::Catalogue catalogue;
+    std::string failure;
+    {
+        tips::CatalogueReadAhead readAhead;
+        failure = failureOf([&] { readAhead.take(catalogue); });
+    }
+    EXPECT_EQ(failure, c.failure);
+    ASSERT_EQ(catalogue.size(), c.titles.size());
+    for (std::size_t row = 0; row < c.titles.size(); ++row)
+        EXPECT_EQ(catalogue.title(row), c.titles[row]);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Files, CatalogueReadAhead, ::testing::Values(
+    ReadAheadCase{"titles", "01 - Uno\r\n02 - Due\r\n", {"01 - Uno", "02 - Due"}, "(no failure)"},
+    ReadAheadCase{"empty", "", {}, "(no failure)"},
+    ReadAheadCase{"missing", nullptr, {}, "Cannot open file Lista.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
+
+TEST_F(CatalogueFile, ReadAheadRunningOutOfMemoryKeepsTheTitlesSoFar)
+{
+    constexpr std::size_t count = 100000;
+    std::string bytes;
+    for (std::size_t row = 0; row < count; ++row)
+        bytes += numberedTitle(row) + "\r\n";
+    ScratchDir::write("Lista.txt", bytes);
+
+    tips::Catalogue catalogue;
+    const std::string failure = failureOf([&] {
+        const FailingAllocations starved(64 * 1024, 1024 * 1024);
+        tips::CatalogueReadAhead readAhead;
+        readAhead.take(catalogue);
+    });
+
+    EXPECT_EQ(failure, "Unable to insert a line");
+    ASSERT_GT(catalogue.size(), 0u);
+    ASSERT_LT(catalogue.size(), count);
+    EXPECT_EQ(catalogue.title(catalogue.size() - 1), numberedTitle(catalogue.size() - 1));
+}
+
+TEST_F(CatalogueFile, ReadAheadLeftUntakenEndsQuietly)
+{
+    ScratchDir::write("Lista.txt", "01 - Uno\r\n");
+    const tips::CatalogueReadAhead readAhead;
 }
 
 TEST(Catalogue, ManyTitlesKeepTheirBytesAndOrder)

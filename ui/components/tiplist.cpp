@@ -5,6 +5,7 @@
 #include "accessibility.h"
 #include "fonts.h"
 #include "tips/failure.h"
+#include "typeahead.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractListModel>
@@ -38,9 +39,7 @@ public:
 
     QString title(int row) const
     {
-        const std::string_view bytes = m_catalogue.title(std::size_t(row));
-        const std::string utf8 = tips::toUtf8(bytes, m_catalogue.encoding());
-        return QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+        return ui::decodedTitle(m_catalogue.title(std::size_t(row)), m_catalogue.encoding());
     }
 
     int rowCount(const QModelIndex& parent = {}) const override
@@ -173,6 +172,19 @@ void TipList::loadCatalogue()
         tips::Catalogue::load(fresh, count() > 0 ? std::function<void()>(emptyRows) : nullptr);
     } catch (...) {
         // The rows read before a failure stay.
+        if (!fresh.empty())
+            setCatalogue(std::move(fresh));
+        throw;
+    }
+    setCatalogue(std::move(fresh));
+}
+
+void TipList::takeCatalogue(tips::CatalogueReadAhead& readAhead)
+{
+    tips::Catalogue fresh;
+    try {
+        readAhead.take(fresh);
+    } catch (...) {
         if (!fresh.empty())
             setCatalogue(std::move(fresh));
         throw;
@@ -516,6 +528,53 @@ void TipList::paintEvent(QPaintEvent* event)
             option.state |= QStyle::State_HasFocus;
         itemDelegate()->paint(&painter, option, index);
     }
+}
+
+// --- Type-ahead ---------------------------------------------------------------------------------------
+// As the item view searches when a key is typed, but in the catalogue's bytes: the view would ask the model
+// for every title in turn, decoding each, which with a million titles takes a fifth of a second a key.
+
+void TipList::keyboardSearch(const QString& search)
+{
+    const int rows = count();
+    if (rows == 0)
+        return;
+    // What is typed within the keyboard input interval adds up; a pause, or an empty text, starts anew from
+    // the row after the current one.
+    const QModelIndex current = currentIndex();
+    int from = current.isValid() ? current.row() : 0;
+    bool skipRow = false;
+    const bool timed = m_typedTime.isValid();
+    const qint64 elapsed = timed ? m_typedTime.restart() : 0;
+    if (!timed)
+        m_typedTime.start();
+    if (search.isEmpty() || !timed || elapsed > QApplication::keyboardInputInterval()) {
+        m_typed = search;
+        skipRow = current.isValid();
+    } else {
+        m_typed += search;
+    }
+    // One letter typed again and again moves on from the current row too, looking for the whole text typed.
+    const bool sameKey = m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size();
+    if (sameKey || skipRow)
+        from = from < rows - 1 ? from + 1 : 0;
+    const QString& typed = m_typed;
+
+    const tips::Catalogue& titles = catalogue();
+    const tips::TitleStart start = ui::typedTitleStart(typed);
+    const auto find = [&](int first, int last) {
+        for (std::size_t row = std::size_t(first); row < std::size_t(last); ++row) {
+            row = tips::findTitleStart(titles, row, std::size_t(last), start);
+            if (row < std::size_t(last) && ui::titleStartsWith(titles, row, typed))
+                return int(row);
+        }
+        return -1;
+    };
+    int found = find(from, rows);
+    if (found < 0)
+        found = find(0, from);
+    if (found >= 0)
+        setCurrentIndex(m_model->index(found));
 }
 
 // --- Clicks -------------------------------------------------------------------------------------------

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "tips/catalogue.h"
+#include "tips/readahead.h"
 
 #include <QBasicTimer>
+#include <QElapsedTimer>
 #include <QListView>
 #include <QPersistentModelIndex>
 
@@ -33,6 +35,8 @@ public:
     void setCatalogue(tips::Catalogue catalogue);
     /// Reads "Lista.txt" into the rows (see tips::Catalogue::load for what survives a failure).
     void loadCatalogue();
+    /// Fills the rows from a catalogue read ahead, as loadCatalogue() fills an empty list.
+    void takeCatalogue(tips::CatalogueReadAhead& readAhead);
     const tips::Catalogue& catalogue() const;
 
     int count() const;
@@ -52,6 +56,9 @@ public:
     QModelIndex indexAt(const QPoint& point) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
     void doItemsLayout() override;
+    /// Makes current the next row whose title starts with what is typed, as the item view does, searching
+    /// the catalogue's bytes.
+    void keyboardSearch(const QString& search) override;
 
 signals:
     /// The user selected a row by mouse, keyboard or screen reader; that row is then the current row.
@@ -90,4 +97,7 @@ private:
     // A row clicked into sight only after the double-click interval, unless the user scrolls first.
     QBasicTimer m_reveal;
     QPersistentModelIndex m_pressed;
+    // What has been typed within the keyboard input interval, and when the last of it was.
+    QString m_typed;
+    QElapsedTimer m_typedTime;
 };

@@ -3,6 +3,7 @@
 #include "application.h"
 
 #include "accessibility.h"
+#include "appicon.h"
 #include "fonts.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ void setUpApplication(QApplication& app)
     // The name only; a display name would be appended to every window title under X11.
     QApplication::setApplicationName(applicationTitle);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.varnok"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/varnok.png")));
+    QApplication::setWindowIcon(applicationIcon());
     look::installFontSubstitutions();
     installItalianQtTexts(app);
     ui::installAccessibleInterfaces();

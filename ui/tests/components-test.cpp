@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "alignlayout.h"
+#include "appicon.h"
 #include "bevelpanel.h"
 #include "dispatch.h"
 #include "errorbox.h"
@@ -93,6 +94,8 @@ private slots:
 
     void titlePanelCentresItsCaptionWithTabsExpanded_data();
     void titlePanelCentresItsCaptionWithTabsExpanded();
+
+    void iconIsTheResourceImage();
 };
 
 // --- Error box and dispatch -------------------------------------------------------------------------
@@ -723,6 +726,17 @@ void ComponentsTest::titlePanelCentresItsCaptionWithTabsExpanded()
     const int right = inside.right() - last;
     QVERIFY2(std::abs(left - right) <= 3,
              qPrintable(QStringLiteral("%1 pixels left, %2 right").arg(left).arg(right)));
+}
+
+// --- Icon ---------------------------------------------------------------------------------------------
+
+void ComponentsTest::iconIsTheResourceImage()
+{
+    // Made from the drawing without reading the PNG, it must still be the PNG's image, pixel for pixel.
+    const QImage resource = QImage(QStringLiteral(":/varnok.png")).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!resource.isNull());
+    QCOMPARE(ui::applicationPixmap().toImage().convertToFormat(QImage::Format_ARGB32), resource);
+    QCOMPARE(ui::applicationIcon().availableSizes(), QList<QSize>{resource.size()});
 }
 
 QTEST_MAIN(ComponentsTest)

@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "alignlayout.h"
+#include "appicon.h"
 #include "application.h"
 #include "bevelpanel.h"
 #include "dispatch.h"
@@ -12,6 +13,7 @@
 #include "tiplist.h"
 #include "tips/failure.h"
 #include "tips/files.h"
+#include "tips/readahead.h"
 
 #include <QAction>
 #include <QApplication>
@@ -47,7 +49,7 @@ TVNKForm::~TVNKForm() = default;
 void TVNKForm::createFrame()
 {
     setWindowTitle(ui::applicationTitle);
-    setWindowIcon(QIcon(QStringLiteral(":/varnok.png")));
+    setWindowIcon(ui::applicationIcon());
     setFont(look::font(look::msSansSerif, 11));
     QPalette colours = palette();
     colours.setColor(QPalette::Window, look::buttonFace());
@@ -146,7 +148,15 @@ void TVNKForm::createConnections()
 
 void TVNKForm::FormShow()
 {
-    ui.ListBox1->loadCatalogue();
+    if (const auto readAhead = std::move(m_catalogueReadAhead))
+        ui.ListBox1->takeCatalogue(*readAhead);
+    else
+        ui.ListBox1->loadCatalogue();
+}
+
+void TVNKForm::setCatalogueReadAhead(std::unique_ptr<tips::CatalogueReadAhead> readAhead)
+{
+    m_catalogueReadAhead = std::move(readAhead);
 }
 
 void TVNKForm::ListBox1Click()

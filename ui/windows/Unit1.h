@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <functional>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -16,6 +17,9 @@ class BevelPanel;
 class Memo;
 class Splitter;
 class TipList;
+namespace tips {
+class CatalogueReadAhead;
+}
 
 namespace ui::test {
 struct Access;
@@ -53,6 +57,10 @@ public:
     QWindow* nativeWindow() const override;
     QScreen* windowScreen() const override;
     QMargins windowFrame() const override;
+
+    /// Has FormShow take the catalogue from \a readAhead instead of reading it then: start-up begins the
+    /// read before it makes the windows, when the window is to be shown at once.
+    void setCatalogueReadAhead(std::unique_ptr<tips::CatalogueReadAhead> readAhead);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -104,6 +112,7 @@ private:
 
     Ui ui;
     Openers m_open;
+    std::unique_ptr<tips::CatalogueReadAhead> m_catalogueReadAhead;
     bool m_formShown = false;
     bool m_restoredBoundsApplied = false;
 };

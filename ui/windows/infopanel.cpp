@@ -2,6 +2,7 @@
 
 #include "infopanel.h"
 
+#include "appicon.h"
 #include "bevelpanel.h"
 #include "dispatch.h"
 #include "fonts.h"
@@ -102,7 +103,7 @@ void InfoPanel::createFrame(const QString& title, QSize clientSize)
 QLabel* InfoPanel::createImage(QPoint pos)
 {
     auto* image = new QLabel(Panel1);
-    image->setPixmap(QPixmap(QStringLiteral(":/varnok.png")));
+    image->setPixmap(ui::applicationPixmap());
     image->setAccessibleName(QStringLiteral("Icona di Varnok"));
     image->move(pos);
     image->adjustSize();

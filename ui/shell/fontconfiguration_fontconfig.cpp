@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: MIT
+
+#include "warmup.h"
+
+#include <fontconfig/fontconfig.h>
+
+namespace ui {
+
+void readFontConfiguration()
+{
+    FcInit();
+}
+
+} // namespace ui

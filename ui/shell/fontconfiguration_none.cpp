@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: MIT
+
+#include "warmup.h"
+
+namespace ui {
+
+void readFontConfiguration() {}
+
+} // namespace ui
