@@ -11,12 +11,14 @@
 #include "dispatch.h"
 #include "infopanel.h"
 #include "mainwindowaccess.h"
+#include "program.h"
 #include "resultlist.h"
 #include "tips/catalogue.h"
 #include "windowaccess.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,6 +27,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +86,7 @@ private slots:
     void panelDisablesTheMainWindowItIsGivenWhileShown();
     void mainWindowMadeAloneOpensNothing_data();
     void mainWindowMadeAloneOpensNothing();
+    void programMakesTheMainWindowFirstAndItsMenuOpensOnlyWhatExists();
 
 private:
     std::vector<std::string> m_failures;
@@ -202,6 +206,35 @@ void StandInTest::mainWindowMadeAloneOpensNothing()
     QVERIFY(window.isEnabled());
     // Without Lista.txt the catalogue load failed; that is the one failure.
     QCOMPARE(m_failures, std::vector<std::string>{"Cannot open file Lista.txt"});
+}
+
+void StandInTest::programMakesTheMainWindowFirstAndItsMenuOpensOnlyWhatExists()
+{
+    // The four other windows are dialogs; the main window's menus are windows of their own too.
+    const auto dialogs = [] {
+        const auto tops = QApplication::topLevelWidgets();
+        return int(
+            std::count_if(tops.begin(), tops.end(), [](QWidget* w) { return qobject_cast<QDialog*>(w); }));
+    };
+    int windowsAtStep = -1;
+    bool searchShownAtStep = true;
+    const ui::Program program([&](TVNKForm& main) {
+        windowsAtStep = dialogs();
+        // The search dialog is not made yet: F2 does nothing.
+        ui::test::parts(&main)->TrovaTip1->trigger();
+        searchShownAtStep = false;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            searchShownAtStep = searchShownAtStep || (top != &main && top->isVisible());
+    });
+    QCOMPARE(windowsAtStep, 0);
+    QVERIFY(!searchShownAtStep);
+    QCOMPARE(dialogs(), 4);
+
+    // Made, the dialog is what F2 shows.
+    program.mainWindow().show();
+    QVERIFY(QTest::qWaitForWindowActive(&program.mainWindow()));
+    parts(&program.mainWindow())->TrovaTip1->trigger();
+    QVERIFY(program.searchDialog().isVisible());
 }
 
 QTEST_MAIN(StandInTest)
