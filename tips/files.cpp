@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 
-#include "files.h"
+#include "tips/files.h"
 
-#include "bytes.h"
-#include "failure.h"
+#include "tips/bytes.h"
+#include "tips/failure.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -164,21 +164,6 @@ std::size_t OpenFile::read(char* p, std::size_t n)
         if (got == 0)
             break; // the file is shorter than it was when opened
         done += std::size_t(got);
-    }
-    return done;
-}
-
-std::size_t OpenFile::readUntilNul(char* p, std::size_t n)
-{
-    constexpr std::size_t piece = 8 * 1024 * 1024;
-    std::size_t done = 0;
-    while (done < n) {
-        const std::size_t want = std::min(piece, n - done);
-        const std::size_t got = read(p + done, want);
-        const bool nul = std::memchr(p + done, '\0', got) != nullptr;
-        done += got;
-        if (nul || got < want)
-            break;
     }
     return done;
 }
@@ -443,47 +428,6 @@ std::string loadTipText(long long n)
 std::string_view visibleText(std::string_view text)
 {
     return text.substr(0, visibleLength(text));
-}
-
-std::vector<std::string_view> splitLines(std::string_view text)
-{
-    const std::string_view visible = visibleText(text);
-    const char* p = visible.data();
-    const std::size_t n = visible.size();
-    std::vector<std::string_view> lines;
-    for (std::size_t pos = 0; pos < n;) {
-        const std::size_t end = findBreakOrNul(p, pos, n);
-        lines.emplace_back(p + pos, end - pos);
-        pos = end + (end + 1 < n && p[end] == '\r' && p[end + 1] == '\n' ? 2 : 1);
-    }
-    return lines;
-}
-
-std::string normalizeLineBreaks(std::string_view text, std::string_view lineBreak)
-{
-    const std::string_view visible = visibleText(text);
-    const char* p = visible.data();
-    const std::size_t n = visible.size();
-    std::string out;
-    out.reserve(n + n / 16);
-    for (std::size_t pos = 0; pos < n;) {
-        const std::size_t end = findBreakOrNul(p, pos, n);
-        out.append(p + pos, end - pos);
-        if (end == n)
-            break;
-        out += lineBreak;
-        pos = end + (end + 1 < n && p[end] == '\r' && p[end + 1] == '\n' ? 2 : 1);
-    }
-    return out;
-}
-
-std::vector<std::string> loadTipLines(long long n)
-{
-    const std::string bytes = readFile(tipPath(n));
-    std::vector<std::string> lines;
-    for (const std::string_view line : splitLines(bytes))
-        lines.emplace_back(line);
-    return lines;
 }
 
 } // namespace tips

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 
-#include "search.h"
+#include "tips/search.h"
 
-#include "bytes.h"
-#include "failure.h"
-#include "files.h"
-#include "finder.h"
+#include "tips/bytes.h"
+#include "tips/failure.h"
+#include "tips/files.h"
+#include "tips/finder.h"
 
 #include <algorithm>
 #include <atomic>
@@ -215,13 +215,6 @@ std::string foldCase(std::string_view bytes)
     std::string folded(bytes);
     foldInPlace(folded.data(), folded.size());
     return folded;
-}
-
-bool contains(std::string_view text, std::string_view needle)
-{
-    if (needle.empty() || needle.size() > text.size())
-        return false;
-    return findBytes(foldCase(text), foldCase(needle)) != nullptr;
 }
 
 std::string resultEntry(long long tipNumber)

@@ -3,6 +3,7 @@
 #include "allocation.h"
 #include "scratchdir.h"
 #include "tips/encoding.h"
+#include "tips/reference.h"
 #include "tips/search.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ class Contains : public ::testing::TestWithParam<ContainsCase> {};
 
 TEST_P(Contains, FollowsTheCaseRule)
 {
-    EXPECT_EQ(tips::contains(GetParam().text, GetParam().needle), GetParam().contained);
+    EXPECT_EQ(ref::contains(GetParam().text, GetParam().needle), GetParam().contained);
 }
 
 // clang-format off
@@ -444,8 +445,8 @@ std::vector<int> referenceSearch(const std::vector<std::string>& texts, const st
                                                       : tips::utf8ToWindows1252(typed);
         if (!needle)
             continue;
-        for (const std::string_view line : tips::splitLines(texts[i])) {
-            if (tips::contains(line, *needle)) {
+        for (const std::string_view line : ref::lines(texts[i])) {
+            if (ref::contains(line, *needle)) {
                 found.push_back(int(i + 1));
                 break;
             }
@@ -515,7 +516,7 @@ TEST_F(AgainstTheRules, BodyAndTitleSearchFindWhatLineByLineSearchFinds)
 
         const std::string catalogueBytes = randomText(random, 300, seed % 2 == 0);
         std::vector<std::string> titles;
-        for (const std::string_view line : tips::splitLines(catalogueBytes))
+        for (const std::string_view line : ref::lines(catalogueBytes))
             titles.emplace_back(line);
         EXPECT_EQ(titleMatches(catalogueBytes, typed),
                   referenceSearch(titles, typed, tips::detectEncoding(tips::visibleText(catalogueBytes))))

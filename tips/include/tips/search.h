@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "catalogue.h"
+#include "tips/catalogue.h"
 
 #include <cstddef>
 #include <functional>
@@ -14,10 +14,6 @@ namespace tips {
 
 /// Copy of \a bytes with "A" to "Z" turned into small letters; every other byte stays as it is.
 std::string foldCase(std::string_view bytes);
-
-/// True when folded \a needle occurs in folded \a text; an empty needle is in nothing, nothing is in an
-/// empty text.
-bool contains(std::string_view text, std::string_view needle);
 
 /// The result entry of tip \a tipNumber: "Tip #" + n.
 std::string resultEntry(long long tipNumber);
