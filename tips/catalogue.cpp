@@ -2,6 +2,7 @@
 
 #include "tips/catalogue.h"
 
+#include "system.h"
 #include "tips/bytes.h"
 #include "tips/failure.h"
 #include "tips/files.h"
@@ -12,10 +13,6 @@
 #include <memory>
 #include <new>
 #include <utility>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace tips {
 
@@ -46,10 +43,8 @@ Catalogue::Bytes::Bytes(std::size_t size)
         return;
     const std::size_t capacity = (size + m_alignment - 1) / m_alignment * m_alignment;
     m_data = static_cast<char*>(::operator new(capacity, std::align_val_t(m_alignment)));
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (m_alignment == hugePage)
-        ::madvise(m_data, capacity, MADV_HUGEPAGE); // only a hint: without it the bytes are read all the same
-#endif
+        adviseHugePages(m_data, capacity);
 }
 
 Catalogue::Bytes::Bytes(const Bytes& other)

@@ -35,7 +35,7 @@ std::string normalized(std::string_view text, std::string_view lineBreak)
     return out;
 }
 
-std::vector<std::string> loadTipLines(std::int64_t n)
+std::vector<std::string> loadTipLines(tips::TipNumber n)
 {
     return lines(tips::readFile(tips::tipPath(n)));
 }

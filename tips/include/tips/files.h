@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "tips/tipnumber.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +28,7 @@ inline constexpr char pathSeparator = '/';
 #endif
 
 /// Relative path of tip number \a n: "Dati/VNK7.vnk" ("Dati\VNK7.vnk" on Windows).
-std::string tipPath(long long n);
+std::string tipPath(TipNumber n);
 
 /// Reads the regular file at the relative \a path as OpenFile::readVisible does, in one step, and closes it:
 /// a file without a NUL byte is read whole. Throws Failure "Cannot open file <path>" when it can't be opened,
@@ -35,7 +37,7 @@ std::string tipPath(long long n);
 std::string readFile(std::string_view path, std::size_t limit = std::size_t(-1));
 
 /// Reads tip file \a n for the text view, its text limited to memoCapacity.
-std::string loadTipText(long long n);
+std::string loadTipText(TipNumber n);
 
 /// The text up to its first NUL byte, the part that is shown and searched.
 std::string_view visibleText(std::string_view text);
@@ -117,7 +119,7 @@ private:
     std::atomic<bool> m_listed{false}; // m_folders holds a folder
     std::unordered_map<std::string, Folder> m_folders; // by the folder's path as built; entries never change
     std::string m_tried;
-#ifndef _WIN32
+    // The folder handle a search opens its tips through (POSIX; Windows opens each file by its path).
     /// The handle to open \a tried (a path in \a folderPath, its name \a nameSize bytes long) by its
     /// name, or AT_FDCWD to open it by its path.
     int folderHandle(std::string_view folderPath, const std::string& tried, std::size_t nameSize);
@@ -126,7 +128,6 @@ private:
     std::size_t m_filesInFolder = 0;
     int m_handle = -1;                  // that folder opened, or -1
     std::atomic<bool> m_settled{false}; // the handle is taken (or failed), for the opener's life
-#endif
 };
 
 } // namespace tips

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "tips/catalogue.h"
+#include "tips/tipnumber.h"
 
 #include <cstddef>
 #include <functional>
@@ -16,11 +17,11 @@ namespace tips {
 std::string foldCase(std::string_view bytes);
 
 /// The result entry of tip \a tipNumber: "Tip #" + n.
-std::string resultEntry(long long tipNumber);
+std::string resultEntry(TipNumber tipNumber);
 
 /// The number after the first five characters of a result entry; Failure "'%s' is not a valid integer
 /// value" when that text is not a decimal integer.
-int tipNumberOfEntry(std::string_view entry);
+TipNumber tipNumberOfEntry(std::string_view entry);
 
 /// The search string as typed (UTF-8), folded once, in the two forms a file can be matched in.
 class Needle {
@@ -42,7 +43,7 @@ private:
 inline constexpr std::size_t searchPieceSize = 4 * 1024 * 1024;
 
 /// Called with each matching tip number.
-using MatchSink = std::function<void(int tipNumber)>;
+using MatchSink = std::function<void(TipNumber tipNumber)>;
 
 /// Calls \a found with each tip number whose title contains \a needle, in tip order.
 void searchTitles(const Catalogue& catalogue, const Needle& needle, const MatchSink& found);

@@ -7,6 +7,8 @@
 // program. The tests pin these to tables of cases; the tests and fuzz targets hold the library's fast code
 // against them, so any difference is a bug in one of the two.
 
+#include "tips/tipnumber.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -52,7 +54,7 @@ std::vector<std::string> lines(std::string_view text);
 std::string normalized(std::string_view text, std::string_view lineBreak = "\r\n");
 
 /// Reads tip file \a n as the program does (tips::readFile) and gives its lines.
-std::vector<std::string> loadTipLines(std::int64_t n);
+std::vector<std::string> loadTipLines(tips::TipNumber n);
 
 /// "A" to "Z" become "a" to "z"; every other byte stays.
 std::string fold(std::string_view s);
