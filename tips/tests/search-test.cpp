@@ -3,6 +3,7 @@
 #include "allocation.h"
 #include "scratchdir.h"
 #include "tips/encoding.h"
+#include "tips/finder.h"
 #include "tips/reference.h"
 #include "tips/search.h"
 
@@ -78,7 +79,13 @@ class Contains : public ::testing::TestWithParam<ContainsCase> {};
 
 TEST_P(Contains, FollowsTheCaseRule)
 {
-    EXPECT_EQ(ref::contains(GetParam().text, GetParam().needle), GetParam().contained);
+    const ContainsCase& c = GetParam();
+    EXPECT_EQ(ref::contains(c.text, c.needle), c.contained);
+    // The search's own finder takes a folded string that is not empty.
+    if (!c.needle.empty()) {
+        EXPECT_EQ(tips::FoldedFinder(tips::foldCase(c.needle)).find(c.text) != nullptr, c.contained)
+            << "the search's finder";
+    }
 }
 
 // clang-format off
