@@ -6,6 +6,11 @@
 // one reference for each rule, linked into the library's tests and the fuzz targets, never into the
 // program. The tests pin these to tables of cases; the tests and fuzz targets hold the library's fast code
 // against them, so any difference is a bug in one of the two.
+//
+// The program reads the line-break rule in two places only: tips::Catalogue's index for the titles, and
+// tips::decodeForDisplay for the text view, which writes each break as one "\n". The body and title
+// searches need no splitter: a search string that holds a break has no form (tips::Needle), so no match
+// spans two lines.
 
 #include "tips/tipnumber.h"
 
