@@ -2,14 +2,12 @@
 
 #include "tiplist.h"
 
-#include "accessibility.h"
 #include "fonts.h"
+#include "tiplistdelegate.h"
+#include "tiplistmodel.h"
 #include "tips/failure.h"
 #include "typeahead.h"
 
-#include <QAbstractItemDelegate>
-#include <QAbstractListModel>
-#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -23,116 +21,20 @@
 #include <functional>
 #include <utility>
 
-/// The catalogue as a list model: each title is decoded only when a row is drawn.
-class CatalogueModel final : public QAbstractListModel {
-public:
-    using QAbstractListModel::QAbstractListModel;
-
-    const tips::Catalogue& catalogue() const { return m_catalogue; }
-
-    void setCatalogue(tips::Catalogue catalogue)
-    {
-        beginResetModel();
-        m_catalogue = std::move(catalogue);
-        endResetModel();
-    }
-
-    QString title(int row) const
-    {
-        return ui::decodedTitle(m_catalogue.title(std::size_t(row)), m_catalogue.encoding());
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : int(std::min<std::size_t>(m_catalogue.size(), INT_MAX));
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= rowCount())
-            return {};
-        if (role == Qt::DisplayRole)
-            return title(index.row());
-        // A screen reader reads a row as it is drawn, without access-key markers.
-        if (role == Qt::AccessibleTextRole) {
-            const QString text = title(index.row());
-            if (text.contains(QLatin1Char('&')))
-                return ui::shownCaption(text);
-        }
-        return {};
-    }
-
-private:
-    tips::Catalogue m_catalogue;
-};
-
 namespace {
-
-/// A title holds at most this many characters.
-constexpr int longestDrawnTitle = 4095;
 
 /// How far out of sight a row's rectangle is put at most: well beyond any viewport, yet far from overflowing
 /// when the catalogue has millions of rows.
 constexpr std::int64_t farAway = std::int64_t(1) << 24;
 
-/// Draws a row as the list's rows are drawn: filled with the background or, when selected, the highlight;
-/// the title on one line from 2 pixels in, centred vertically, tabs not expanded, cut at the right edge,
-/// "&" marking an access key; and over the row with the focus mark a dotted focus rectangle.
-class TitleDelegate final : public QAbstractItemDelegate {
-public:
-    using QAbstractItemDelegate::QAbstractItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        const bool selected = option.state & QStyle::State_Selected;
-        const QPalette& colours = option.palette;
-        painter->save();
-        painter->setClipRect(option.rect);
-        painter->fillRect(option.rect, selected ? colours.color(QPalette::Active, QPalette::Highlight)
-                                                : colours.color(QPalette::Active, QPalette::Base));
-        painter->setFont(option.font);
-        painter->setPen(selected ? colours.color(QPalette::Active, QPalette::HighlightedText)
-                                 : colours.color(QPalette::Active, QPalette::Text));
-        const QRect textRect = option.rect.adjusted(2, 0, 0, 0);
-        // Only a title's start can show, and laying out a line of a megabyte takes longer than a frame:
-        // no more is drawn than the longest title the catalogue format holds.
-        painter->drawText(textRect,
-                          Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic,
-                          index.data(Qt::DisplayRole).toString().left(longestDrawnTitle));
-        if (option.state & QStyle::State_HasFocus)
-            drawFocusRect(painter, option.rect);
-        painter->restore();
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override
-    {
-        // No width of its own: a row is as wide as the list, so there is nothing to scroll sideways.
-        return {0, TipList::rowHeight};
-    }
-
-private:
-    // Every other pixel of the rectangle's edge inverted, as a focus rectangle is drawn.
-    static void drawFocusRect(QPainter* painter, const QRect& rect)
-    {
-        painter->setClipping(false);
-        painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        QPen pen(Qt::white, 1);
-        pen.setCosmetic(true);
-        pen.setDashPattern({1.0, 1.0});
-        painter->setPen(pen);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(rect.adjusted(0, 0, -1, -1));
-    }
-};
-
 } // namespace
 
 TipList::TipList(QWidget* parent)
     : QListView(parent)
-    , m_model(new CatalogueModel(this))
+    , m_model(new TipListModel(this))
 {
     setModel(m_model);
-    setItemDelegate(new TitleDelegate(this));
+    setItemDelegate(new TipListDelegate(this));
     setUniformItemSizes(true);
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
@@ -348,14 +250,10 @@ QModelIndex TipList::indexAt(const QPoint& point) const
     return row < 0 ? QModelIndex() : m_model->index(row);
 }
 
-void TipList::doItemsLayout()
-{
-    // Nothing to place: only the scroll bars follow the rows and the size.
-    QAbstractItemView::doItemsLayout();
-}
-
 void TipList::updateGeometries()
 {
+    // The list view sets the scroll bars from its layout; here they count rows, whatever it made of them.
+    QListView::updateGeometries();
     QScrollBar* bar = verticalScrollBar();
     if (geometry().isEmpty() || count() == 0) {
         bar->setRange(0, 0);
@@ -366,9 +264,6 @@ void TipList::updateGeometries()
         bar->setRange(0, count() - page);
     }
     horizontalScrollBar()->setRange(0, 0);
-    QAbstractItemView::updateGeometries();
-    // Lays the viewport out at once, as the list view does, so that a list not shown yet has its rows' size.
-    setViewportMargins(viewportMargins());
 }
 
 int TipList::horizontalOffset() const
@@ -602,35 +497,4 @@ void TipList::timerEvent(QTimerEvent* event)
     m_reveal.stop();
     if (m_pressed.isValid() && m_pressed == currentIndex())
         scrollTo(m_pressed);
-}
-
-// --- What screen readers are told -----------------------------------------------------------------------
-// The list view names the row by its place in its own layout, which is never made here: the row number is
-// that place.
-
-void TipList::currentChanged(const QModelIndex& current, const QModelIndex& previous)
-{
-    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
-        QAccessibleEvent focused(this, QAccessible::Focus);
-        focused.setChild(current.row());
-        QAccessible::updateAccessibility(&focused);
-    }
-    QAbstractItemView::currentChanged(current, previous);
-}
-
-void TipList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
-{
-    if (QAccessible::isActive()) {
-        const auto tell = [this](const QItemSelection& rows, QAccessible::Event kind) {
-            const QModelIndex first = rows.indexes().value(0);
-            if (!first.isValid())
-                return;
-            QAccessibleEvent event(this, kind);
-            event.setChild(first.row());
-            QAccessible::updateAccessibility(&event);
-        };
-        tell(selected, QAccessible::SelectionAdd);
-        tell(deselected, QAccessible::SelectionRemove);
-    }
-    QAbstractItemView::selectionChanged(selected, deselected);
 }
