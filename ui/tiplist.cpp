@@ -8,6 +8,7 @@
 #include "tips/failure.h"
 #include "typeahead.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScopedValueRollback>
@@ -267,4 +268,35 @@ void TipList::timerEvent(QTimerEvent* event)
     m_reveal.stop();
     if (m_pressed.isValid() && m_pressed == currentIndex())
         scrollTo(m_pressed);
+}
+
+// --- What screen readers are told -----------------------------------------------------------------------
+// The list view names the row by its place in its own layout, which is never made here: the row number is
+// that place.
+
+void TipList::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+        QAccessibleEvent focused(this, QAccessible::Focus);
+        focused.setChild(current.row());
+        QAccessible::updateAccessibility(&focused);
+    }
+    QAbstractItemView::currentChanged(current, previous);
+}
+
+void TipList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    if (QAccessible::isActive()) {
+        const auto tell = [this](const QItemSelection& rows, QAccessible::Event kind) {
+            const QModelIndex first = rows.indexes().value(0);
+            if (!first.isValid())
+                return;
+            QAccessibleEvent event(this, kind);
+            event.setChild(first.row());
+            QAccessible::updateAccessibility(&event);
+        };
+        tell(selected, QAccessible::SelectionAdd);
+        tell(deselected, QAccessible::SelectionRemove);
+    }
+    QAbstractItemView::selectionChanged(selected, deselected);
 }

@@ -18,9 +18,10 @@ class TipListModel;
 /// The catalogue list: a view over the catalogue's bytes, one uniform row per title, with a current row
 /// (the focus mark) that is kept apart from the selection as the program's handlers expect.
 ///
-/// Every row is rowHeight pixels high (the list view is told its items are of one size), so where a row lies
-/// is worked out from its number and the scroll position, by the item view's functions given here. It stays
-/// a list view for what builds on one: screen readers read it as a list.
+/// Every row is rowHeight pixels high, so where a row lies is worked out from its number and the scroll
+/// position: the list view's own layout, which places every row one by one, is never run. It stays a list
+/// view for what builds on one (screen readers read it as a list), with each of the view's functions that
+/// would reach that layout given here.
 class TipList final : public QListView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TipList)
@@ -55,6 +56,7 @@ public:
     QRect visualRect(const QModelIndex& index) const override;
     QModelIndex indexAt(const QPoint& point) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    void doItemsLayout() override;
     /// Makes current the next row whose title starts with what is typed, as the item view does, searching
     /// the catalogue's bytes.
     void keyboardSearch(const QString& search) override;
@@ -77,6 +79,8 @@ protected:
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     QRegion visualRegionForSelection(const QItemSelection& selection) const override;
     void scrollContentsBy(int dx, int dy) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     void selectionChangedByAnyone();

@@ -22,9 +22,11 @@ constexpr std::int64_t farAway = std::int64_t(1) << 24;
 } // namespace
 
 // --- Geometry -----------------------------------------------------------------------------------------
-// The list view is told its rows are of one size, so its layout asks no row for its own. Every row is
-// rowHeight high, one column, nothing hidden, and the vertical scroll bar counts rows, so each answer below
-// is arithmetic on the row number and the top row.
+// The list view would place every row one by one, as its items may differ in size, and it does so again
+// whenever rows are replaced: even told that its rows are of one size, it walks and records all of them,
+// which with a million titles more than doubles a reload and keeps 9 MB. Here every row is rowHeight high,
+// one column, nothing hidden, and the vertical scroll bar counts rows, so each answer below is arithmetic on
+// the row number and the top row.
 
 int TipList::pageRows() const
 {
@@ -61,10 +63,14 @@ QModelIndex TipList::indexAt(const QPoint& point) const
     return row < 0 ? QModelIndex() : m_model->index(row);
 }
 
+void TipList::doItemsLayout()
+{
+    // Nothing to place: only the scroll bars follow the rows and the size.
+    QAbstractItemView::doItemsLayout();
+}
+
 void TipList::updateGeometries()
 {
-    // The list view sets the scroll bars from its layout; here they count rows, whatever it made of them.
-    QListView::updateGeometries();
     QScrollBar* bar = verticalScrollBar();
     if (geometry().isEmpty() || count() == 0) {
         bar->setRange(0, 0);
@@ -75,6 +81,9 @@ void TipList::updateGeometries()
         bar->setRange(0, count() - page);
     }
     horizontalScrollBar()->setRange(0, 0);
+    QAbstractItemView::updateGeometries();
+    // Lays the viewport out at once, as the list view does, so that a list not shown yet has its rows' size.
+    setViewportMargins(viewportMargins());
 }
 
 int TipList::horizontalOffset() const
