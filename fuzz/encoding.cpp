@@ -5,7 +5,8 @@
 
 #include "tips/encoding.h"
 
-#include "reference.h"
+#include "check.h"
+#include "tips/reference.h"
 
 #include <cstdint>
 #include <string>

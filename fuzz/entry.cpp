@@ -3,8 +3,9 @@
 // Result entry to tip number: the decimal integer after the first five characters, or the failure that
 // names the text that is not one; and every entry the search makes gives its number back.
 
-#include "reference.h"
+#include "check.h"
 #include "tips/failure.h"
+#include "tips/reference.h"
 #include "tips/search.h"
 
 #include <climits>

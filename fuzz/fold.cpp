@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: MIT
 
-// Folding and searching: case folding of A to Z only, "contains", and the two folded forms of a search
-// string, against the rule read a byte at a time. The input is a search string and a text, split at
+// Folding and searching: case folding of A to Z only, the search's finder, and the two folded forms of a
+// search string, against the rule read a byte at a time. The input is a search string and a text, split at
 // the first byte 0xFF (a byte no UTF-8 holds; the string is the whole input when there is none).
 
-#include "reference.h"
+#include "check.h"
 #include "tips/encoding.h"
+#include "tips/finder.h"
+#include "tips/reference.h"
 #include "tips/search.h"
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -22,8 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t skip = 0; skip < 8 && skip <= input.size(); ++skip)
         FUZZ_CHECK(tips::foldCase(input.substr(skip)) == ref::fold(input.substr(skip)));
 
-    FUZZ_CHECK(tips::contains(text, needle) == ref::contains(text, needle));
-    FUZZ_CHECK(tips::contains(needle, text) == ref::contains(needle, text));
+    // The search's finder, both ways round: where it finds the folded string, and whether it does.
+    for (const auto& [in, what] : {std::pair(text, needle), std::pair(needle, text)}) {
+        if (what.empty())
+            continue;
+        const tips::FoldedFinder finder(ref::fold(what));
+        const char* at = finder.find(in);
+        FUZZ_CHECK((at != nullptr) == ref::contains(in, what));
+        FUZZ_CHECK(finder.findPortable(in) == at);
+        if (at)
+            FUZZ_CHECK(ref::fold(in).find(ref::fold(what)) == std::size_t(at - in.data()));
+    }
 
     // The search string as typed: folded as UTF-8 when it is UTF-8, and in Windows-1252 when it can be
     // written there; a string that can occur in no line (empty, or holding a break) has no form at all.

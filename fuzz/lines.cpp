@@ -3,9 +3,10 @@
 // Catalogue and line splitting: the line-break rule, the NUL that ends a text, and the catalogue's index
 // of line starts, against the rule read a byte at a time.
 
-#include "reference.h"
+#include "check.h"
 #include "tips/catalogue.h"
 #include "tips/files.h"
+#include "tips/reference.h"
 
 #include <cstdint>
 #include <string>
@@ -17,10 +18,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> expected = ref::lines(bytes);
 
     FUZZ_CHECK(tips::visibleText(bytes) == visible);
-    const std::vector<std::string_view> split = tips::splitLines(bytes);
-    FUZZ_CHECK(split.size() == expected.size());
-    for (std::size_t i = 0; i < split.size(); ++i)
-        FUZZ_CHECK(split[i] == expected[i]);
 
     const tips::Catalogue catalogue = tips::Catalogue::fromBytes(std::string(bytes));
     FUZZ_CHECK(catalogue.size() == expected.size());
@@ -37,8 +34,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(catalogue.rowAt(at) == row);
     }
     FUZZ_CHECK(catalogue.span(0, catalogue.size()) == visible);
-
-    FUZZ_CHECK(tips::normalizeLineBreaks(bytes) == ref::normalized(bytes, "\r\n"));
-    FUZZ_CHECK(tips::normalizeLineBreaks(bytes, "\n") == ref::normalized(bytes, "\n"));
     return 0;
 }

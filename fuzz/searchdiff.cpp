@@ -19,10 +19,11 @@
 // A search string that is not UTF-8 is taken as Latin-1, since the search field always gives UTF-8.
 // The body search runs on one thread and on as many as there are tips, each checked against the reference.
 
-#include "reference.h"
+#include "check.h"
 #include "tips/catalogue.h"
 #include "tips/failure.h"
 #include "tips/files.h"
+#include "tips/reference.h"
 #include "tips/search.h"
 
 #include <cstdint>

@@ -6,11 +6,12 @@
 // first NUL whatever size the file claims (a hole after the bytes, a file that grows once open), and the
 // text view's capacity counts that text only.
 
-#include "reference.h"
+#include "check.h"
 #include "tips/catalogue.h"
 #include "tips/encoding.h"
 #include "tips/failure.h"
 #include "tips/files.h"
+#include "tips/reference.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -83,12 +84,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Read byte for byte, and split as the rule says.
     const std::string text = tips::loadTipText(1);
     FUZZ_CHECK(text == bytes);
-    const std::vector<std::string> lines = tips::loadTipLines(1);
+    const std::vector<std::string> lines = ref::loadTipLines(1);
     FUZZ_CHECK(lines == ref::lines(bytes));
 
     // Shown: the visible text, each break as CR LF, decoded as the whole visible text's encoding.
     const std::string_view visible = tips::visibleText(text);
-    const std::string normalized = tips::normalizeLineBreaks(text);
+    const std::string normalized = ref::normalized(text);
     FUZZ_CHECK(normalized == ref::normalized(bytes, "\r\n"));
     const tips::Encoding encoding = tips::detectEncoding(visible);
     const std::string shown = tips::toUtf8(normalized, encoding);

@@ -9,8 +9,9 @@
 
 #include "tips/typeahead.h"
 
-#include "reference.h"
+#include "check.h"
 #include "tips/catalogue.h"
+#include "tips/reference.h"
 
 #include <algorithm>
 #include <cstdint>

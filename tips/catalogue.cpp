@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 
-#include "catalogue.h"
+#include "tips/catalogue.h"
 
-#include "bytes.h"
-#include "failure.h"
-#include "files.h"
+#include "system.h"
+#include "tips/bytes.h"
+#include "tips/failure.h"
+#include "tips/files.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,10 +13,6 @@
 #include <memory>
 #include <new>
 #include <utility>
-
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 
 namespace tips {
 
@@ -46,10 +43,8 @@ Catalogue::Bytes::Bytes(std::size_t size)
         return;
     const std::size_t capacity = (size + m_alignment - 1) / m_alignment * m_alignment;
     m_data = static_cast<char*>(::operator new(capacity, std::align_val_t(m_alignment)));
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (m_alignment == hugePage)
-        ::madvise(m_data, capacity, MADV_HUGEPAGE); // only a hint: without it the bytes are read all the same
-#endif
+        adviseHugePages(m_data, capacity);
 }
 
 Catalogue::Bytes::Bytes(const Bytes& other)
@@ -89,7 +84,13 @@ Catalogue::Bytes::~Bytes()
 
 Catalogue Catalogue::fromBytes(std::string bytes)
 {
+    return fromBytes(std::move(bytes), 32);
+}
+
+Catalogue Catalogue::fromBytes(std::string bytes, unsigned offsetBits)
+{
     Catalogue catalogue;
+    catalogue.m_offsetBits = std::clamp(offsetBits, 1u, 32u);
     catalogue.m_bytes = Bytes(bytes.size());
     if (!bytes.empty())
         std::memcpy(catalogue.m_bytes.data(), bytes.data(), bytes.size());
@@ -138,10 +139,12 @@ bool Catalogue::index()
     m_starts.clear();
     m_wraps.clear();
     std::uint64_t high = 0;
+    const unsigned bits = m_offsetBits;
+    const std::uint64_t lowMask = (std::uint64_t(1) << bits) - 1;
     const auto add = [&](std::size_t pos) {
-        for (; (std::uint64_t(pos) >> 32) > high; ++high)
+        for (; (std::uint64_t(pos) >> bits) > high; ++high)
             m_wraps.push_back(m_starts.size());
-        m_starts.push_back(std::uint32_t(pos));
+        m_starts.push_back(std::uint32_t(pos & lowMask));
     };
     bool complete = true;
     try {
@@ -202,7 +205,7 @@ std::uint64_t Catalogue::offset(std::size_t row) const
     if (m_wraps.empty())
         return m_starts[row];
     const std::uint64_t high = std::upper_bound(m_wraps.begin(), m_wraps.end(), row) - m_wraps.begin();
-    return (high << 32) | m_starts[row];
+    return (high << m_offsetBits) | m_starts[row];
 }
 
 std::size_t Catalogue::rowAt(std::uint64_t at) const

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 
-#include "encoding.h"
+#include "tips/encoding.h"
 
-#include "bytes.h"
+#include "tips/bytes.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "failure.h"
+#include "tips/failure.h"
 
 namespace tips::messages {
 

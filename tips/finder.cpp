@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 
-#include "finder.h"
+#include "tips/finder.h"
 
-#include "bytes.h"
+#include "tips/bytes.h"
 
 namespace tips {
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "readahead.h"
+#include "tips/readahead.h"
 
 #include <system_error>
 #include <utility>

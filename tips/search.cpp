@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
 
-#include "search.h"
+#include "tips/search.h"
 
-#include "bytes.h"
-#include "failure.h"
-#include "files.h"
-#include "finder.h"
+#include "tips/bytes.h"
+#include "tips/failure.h"
+#include "tips/files.h"
+#include "tips/finder.h"
 
 #include <algorithm>
 #include <atomic>
@@ -52,7 +52,7 @@ public:
         reserve(minimumCapacity);
     }
 
-    bool matches(long long tipNumber)
+    bool matches(TipNumber tipNumber)
     {
         m_path.assign(tipFolderName).append(1, pathSeparator).append("VNK");
         char digits[24];
@@ -168,7 +168,7 @@ public:
                 if (n > m_failedAt.load(std::memory_order_relaxed))
                     return; // nothing after a failure is reported
                 try {
-                    m_matched[n - 1] = search.matches((long long)n);
+                    m_matched[n - 1] = search.matches(TipNumber(n));
                 } catch (...) {
                     fail(n, std::current_exception());
                     return;
@@ -184,7 +184,7 @@ public:
     {
         for (std::size_t n = 1; n < m_failedAt.load() && n <= m_count; ++n)
             if (m_matched[n - 1])
-                found(int(n));
+                found(TipNumber(n));
         if (m_failure)
             std::rethrow_exception(m_failure);
     }
@@ -217,19 +217,12 @@ std::string foldCase(std::string_view bytes)
     return folded;
 }
 
-bool contains(std::string_view text, std::string_view needle)
-{
-    if (needle.empty() || needle.size() > text.size())
-        return false;
-    return findBytes(foldCase(text), foldCase(needle)) != nullptr;
-}
-
-std::string resultEntry(long long tipNumber)
+std::string resultEntry(TipNumber tipNumber)
 {
     return "Tip #" + std::to_string(tipNumber);
 }
 
-int tipNumberOfEntry(std::string_view entry)
+TipNumber tipNumberOfEntry(std::string_view entry)
 {
     // Skip five characters, not bytes: the entry comes from the result list as UTF-8.
     std::size_t pos = 0;
@@ -240,7 +233,7 @@ int tipNumberOfEntry(std::string_view entry)
                 ++pos;
     }
     const std::string_view text = entry.substr(pos);
-    // A sign, then decimal digits only, within the range of an int.
+    // A sign, then decimal digits only, within the range of an int (the number is read as one).
     std::string_view digits = text;
     const bool negative = !digits.empty() && digits.front() == '-';
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
@@ -253,7 +246,7 @@ int tipNumberOfEntry(std::string_view entry)
     value = negative ? -value : value;
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         throw Failure(messages::notAValidInteger(text));
-    return int(value);
+    return value;
 }
 
 Needle::Needle(std::string_view typedUtf8)
@@ -283,7 +276,7 @@ void searchTitles(const Catalogue& catalogue, const Needle& needle, const MatchS
     const std::string_view titles = catalogue.span(0, catalogue.size());
     for (std::size_t from = 0; const char* hit = finder.find(titles.substr(from));) {
         const std::size_t row = catalogue.rowAt(std::uint64_t(hit - titles.data()));
-        found(int(row + 1));
+        found(TipNumber(row + 1));
         if (row + 1 == catalogue.size())
             break;
         from = std::size_t(catalogue.offset(row + 1));
@@ -304,8 +297,8 @@ void searchBodies(const Needle& needle, std::size_t count, const MatchSink& foun
     if (threads <= 1 || count <= 1) {
         BodySearch search(needle, opener);
         for (std::size_t n = 1; n <= count; ++n)
-            if (search.matches((long long)n))
-                found(int(n));
+            if (search.matches(TipNumber(n)))
+                found(TipNumber(n));
         return;
     }
 

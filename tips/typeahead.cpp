@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 
-#include "typeahead.h"
+#include "tips/typeahead.h"
 
-#include "bytes.h"
-#include "encoding.h"
+#include "tips/bytes.h"
+#include "tips/encoding.h"
 
 #include <algorithm>
 #include <array>

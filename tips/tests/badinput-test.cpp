@@ -8,6 +8,7 @@
 #include "tips/catalogue.h"
 #include "tips/encoding.h"
 #include "tips/files.h"
+#include "tips/reference.h"
 #include "tips/search.h"
 
 #include <cstdint>
@@ -251,7 +252,7 @@ std::string tipShown()
     const std::string failure = failureOf([&] {
         const std::string text = tips::loadTipText(1);
         const std::string_view visible = tips::visibleText(text);
-        shown = tips::toUtf8(tips::normalizeLineBreaks(visible, "\n"), tips::detectEncoding(visible));
+        shown = tips::toUtf8(ref::normalized(visible, "\n"), tips::detectEncoding(visible));
     });
     return failure == "(no failure)" ? shown : failure;
 }
@@ -259,7 +260,7 @@ std::string tipShown()
 Read tipLinesRead()
 {
     Lines got;
-    const std::string failure = failureOf([&] { got = tips::loadTipLines(1); });
+    const std::string failure = failureOf([&] { got = ref::loadTipLines(1); });
     return failure == "(no failure)" ? lines(got) : fails(failure);
 }
 

@@ -138,6 +138,40 @@ TEST(Catalogue, ManyTitlesKeepTheirBytesAndOrder)
     EXPECT_EQ(catalogue.span(0, catalogue.size()), bytes);
 }
 
+// A catalogue over 4 GiB keeps 32 bits of each offset and notes where the high bits grow; narrower widths
+// take small catalogues down that path, with wraps inside titles, at their starts and inside CR LF.
+class CatalogueOffsets : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(CatalogueOffsets, KeepTheirHighBitsPastEveryWrap)
+{
+    std::string bytes;
+    std::vector<std::string> titles;
+    std::vector<std::uint64_t> starts;
+    const char* breaks[] = {"\r\n", "\n", "\r", "\n\r"};
+    for (std::size_t row = 0; row < 3000; ++row) {
+        starts.push_back(bytes.size());
+        titles.push_back(numberedTitle(row) + std::string(row % 37, char('a' + row % 26)));
+        bytes += titles.back() + breaks[row % 4];
+        if (row % 4 == 3) {
+            starts.push_back(bytes.size() - 1);
+            titles.emplace_back(); // LF CR: an empty title after it
+        }
+    }
+    starts.push_back(bytes.size());
+    const tips::Catalogue catalogue = tips::Catalogue::fromBytes(bytes + "\0"s + bytes, GetParam());
+    ASSERT_EQ(catalogue.size(), titles.size());
+    for (std::size_t row = 0; row < titles.size(); ++row) {
+        ASSERT_EQ(catalogue.title(row), titles[row]) << "row " << row;
+        ASSERT_EQ(catalogue.offset(row), starts[row]) << "row " << row;
+        ASSERT_EQ(catalogue.rowAt(starts[row]), row);
+        ASSERT_EQ(catalogue.rowAt(starts[row + 1] - 1), row);
+    }
+    EXPECT_EQ(catalogue.offset(catalogue.size()), bytes.size());
+    EXPECT_EQ(catalogue.span(1, catalogue.size()), std::string_view(bytes).substr(starts[1]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, CatalogueOffsets, ::testing::Values(32u, 16u, 9u, 5u, 1u));
+
 TEST(Catalogue, IsShownInTheEncodingOfItsVisibleBytes)
 {
     EXPECT_EQ(tips::Catalogue::fromBytes("Perch\xC3\xA9\r\n").encoding(), tips::Encoding::Utf8);

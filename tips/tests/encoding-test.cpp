@@ -2,6 +2,7 @@
 
 #include "tips/encoding.h"
 #include "tips/files.h"
+#include "tips/reference.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -211,7 +212,7 @@ TEST(DisplayDecoding, AgreesWithDetectingNormalisingAndDecodingInTurn)
         }
         const std::string_view visible = tips::visibleText(bytes);
         const std::u16string expected =
-            utf16Of(tips::toUtf8(tips::normalizeLineBreaks(visible, "\n"), tips::detectEncoding(visible)));
+            utf16Of(tips::toUtf8(ref::normalized(visible, "\n"), tips::detectEncoding(visible)));
         ASSERT_EQ(tips::decodeForDisplay(bytes), expected) << "round " << round;
     }
 }

@@ -3,6 +3,7 @@
 #include "scratchdir.h"
 #include "tips/catalogue.h"
 #include "tips/files.h"
+#include "tips/reference.h"
 #include "tips/search.h"
 
 #include <algorithm>
@@ -62,18 +63,18 @@ TEST_P(LineBreaks, EveryReaderSplitsAlike)
 {
     const LineCase& c = GetParam();
     std::vector<std::string> split;
-    for (const std::string_view line : tips::splitLines(c.bytes))
+    for (const std::string_view line : ref::lines(c.bytes))
         split.emplace_back(line);
     EXPECT_EQ(split, c.lines);
     EXPECT_EQ(titlesOf(tips::Catalogue::fromBytes(c.bytes)), c.lines);
-    EXPECT_EQ(tips::normalizeLineBreaks(c.bytes), c.shown);
+    EXPECT_EQ(ref::normalized(c.bytes), c.shown);
 
     ScratchDir::write("Lista.txt", c.bytes);
     ScratchDir::writeTip(3, c.bytes);
     tips::Catalogue loaded;
     tips::Catalogue::load(loaded);
     EXPECT_EQ(titlesOf(loaded), c.lines);
-    EXPECT_EQ(tips::loadTipLines(3), c.lines);
+    EXPECT_EQ(ref::loadTipLines(3), c.lines);
     EXPECT_EQ(tips::loadTipText(3), c.bytes) << "the text is read byte for byte";
 }
 
@@ -119,7 +120,7 @@ TEST_P(TipPaths, AreBuiltInDecimalAndNamedWhenMissing)
     const PathCase& c = GetParam();
     EXPECT_EQ(tips::tipPath(c.number), native(c.path));
     EXPECT_EQ(failureOf([&] { tips::loadTipText(c.number); }), "Cannot open file " + native(c.path));
-    EXPECT_EQ(failureOf([&] { tips::loadTipLines(c.number); }), "Cannot open file " + native(c.path));
+    EXPECT_EQ(failureOf([&] { ref::loadTipLines(c.number); }), "Cannot open file " + native(c.path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Numbers, TipPaths,
@@ -275,7 +276,7 @@ TEST_F(Files, FilesThatClaimNoSizeAreReadAsTheyHold)
     const std::string text = tips::loadTipText(1);
     EXPECT_TRUE(text.starts_with("Name:\t")) << text;
     EXPECT_TRUE(text.ends_with("\n"));
-    const std::vector<std::string> lines = tips::loadTipLines(1);
+    const std::vector<std::string> lines = ref::loadTipLines(1);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), catalogue.title(0));
 
@@ -367,7 +368,7 @@ TEST_P(NonRegularFiles, AreRefusedAtOnceByName)
     tips::Catalogue catalogue;
     EXPECT_EQ(failureOf([&] { tips::Catalogue::load(catalogue); }), "Cannot open file Lista.txt");
     EXPECT_EQ(failureOf([] { tips::loadTipText(7); }), "Cannot open file Dati/VNK7.vnk");
-    EXPECT_EQ(failureOf([] { tips::loadTipLines(7); }), "Cannot open file Dati/VNK7.vnk");
+    EXPECT_EQ(failureOf([] { ref::loadTipLines(7); }), "Cannot open file Dati/VNK7.vnk");
 
     // Opened as a search opens them, each by its name in the folder opened once, it is refused the same.
     for (int n = 1; n <= 6; ++n)

@@ -3,6 +3,8 @@
 #include "allocation.h"
 #include "scratchdir.h"
 #include "tips/encoding.h"
+#include "tips/finder.h"
+#include "tips/reference.h"
 #include "tips/search.h"
 
 #include <algorithm>
@@ -77,7 +79,13 @@ class Contains : public ::testing::TestWithParam<ContainsCase> {};
 
 TEST_P(Contains, FollowsTheCaseRule)
 {
-    EXPECT_EQ(tips::contains(GetParam().text, GetParam().needle), GetParam().contained);
+    const ContainsCase& c = GetParam();
+    EXPECT_EQ(ref::contains(c.text, c.needle), c.contained);
+    // The search's own finder takes a folded string that is not empty.
+    if (!c.needle.empty()) {
+        EXPECT_EQ(tips::FoldedFinder(tips::foldCase(c.needle)).find(c.text) != nullptr, c.contained)
+            << "the search's finder";
+    }
 }
 
 // clang-format off
@@ -444,8 +452,8 @@ std::vector<int> referenceSearch(const std::vector<std::string>& texts, const st
                                                       : tips::utf8ToWindows1252(typed);
         if (!needle)
             continue;
-        for (const std::string_view line : tips::splitLines(texts[i])) {
-            if (tips::contains(line, *needle)) {
+        for (const std::string_view line : ref::lines(texts[i])) {
+            if (ref::contains(line, *needle)) {
                 found.push_back(int(i + 1));
                 break;
             }
@@ -515,7 +523,7 @@ TEST_F(AgainstTheRules, BodyAndTitleSearchFindWhatLineByLineSearchFinds)
 
         const std::string catalogueBytes = randomText(random, 300, seed % 2 == 0);
         std::vector<std::string> titles;
-        for (const std::string_view line : tips::splitLines(catalogueBytes))
+        for (const std::string_view line : ref::lines(catalogueBytes))
             titles.emplace_back(line);
         EXPECT_EQ(titleMatches(catalogueBytes, typed),
                   referenceSearch(titles, typed, tips::detectEncoding(tips::visibleText(catalogueBytes))))

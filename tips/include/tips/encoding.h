@@ -28,8 +28,8 @@ std::string toUtf8(std::string_view bytes, Encoding encoding);
 /// The text of a file as the text view shows it, in UTF-16, made in one pass: the bytes up to the first
 /// NUL, decoded as detectEncoding judges them, each break of the line-break rule written as one "\n".
 /// \a out must have room for as many code units as there are bytes before the first NUL (never are more
-/// needed); gives the number of units written. The same as toUtf8(normalizeLineBreaks(visible, "\n"),
-/// detectEncoding(visible)).
+/// needed); gives the number of units written. The same as toUtf8 of the visible text with each break
+/// written as "\n", decoded as detectEncoding(visible) says.
 std::size_t decodeForDisplay(std::string_view bytes, char16_t* out);
 /// decodeForDisplay into a string of its own.
 std::u16string decodeForDisplay(std::string_view bytes);

@@ -1,37 +1,17 @@
 // SPDX-License-Identifier: MIT
 
-#pragma once
+#include "tips/reference.h"
 
-// The rules as they read, written plainly, a byte at a time and without any of the library's shortcuts.
-// The fuzz targets hold the library's fast code against these; any difference is a bug in one of the two.
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
-/// Stops the run with the failed condition when \a ok is false, so that libFuzzer keeps the input.
-#define FUZZ_CHECK(ok)                                                                                       \
-    do {                                                                                                     \
-        if (!(ok)) {                                                                                         \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #ok);                      \
-            std::abort();                                                                                    \
-        }                                                                                                    \
-    } while (false)
+#include "tips/files.h"
 
 namespace ref {
 
-inline std::string_view bytesOf(const std::uint8_t* data, std::size_t size)
+std::string_view bytesOf(const std::uint8_t* data, std::size_t size)
 {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-/// The text before its first NUL byte: a NUL ends the text.
-inline std::string_view visible(std::string_view text)
+std::string_view visible(std::string_view text)
 {
     for (std::size_t i = 0; i < text.size(); ++i)
         if (text[i] == '\0')
@@ -39,29 +19,7 @@ inline std::string_view visible(std::string_view text)
     return text;
 }
 
-/// Calls \a line with each line and \a lineBreak after each break: a line ends at CR, at LF, or at CR LF,
-/// which is one break; one break at the very end adds no empty last line.
-template <class Line, class Break> void walkLines(std::string_view text, Line line, Break lineBreak)
-{
-    text = visible(text);
-    std::string current;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != '\r' && c != '\n') {
-            current += c;
-            continue;
-        }
-        line(current);
-        lineBreak();
-        current.clear();
-        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-            ++i;
-    }
-    if (!current.empty())
-        line(current);
-}
-
-inline std::vector<std::string> lines(std::string_view text)
+std::vector<std::string> lines(std::string_view text)
 {
     std::vector<std::string> out;
     walkLines(
@@ -69,8 +27,7 @@ inline std::vector<std::string> lines(std::string_view text)
     return out;
 }
 
-/// The visible text with every break written as \a lineBreak.
-inline std::string normalized(std::string_view text, std::string_view lineBreak)
+std::string normalized(std::string_view text, std::string_view lineBreak)
 {
     std::string out;
     walkLines(
@@ -78,8 +35,12 @@ inline std::string normalized(std::string_view text, std::string_view lineBreak)
     return out;
 }
 
-/// "A" to "Z" become "a" to "z"; every other byte stays.
-inline std::string fold(std::string_view s)
+std::vector<std::string> loadTipLines(tips::TipNumber n)
+{
+    return lines(tips::readFile(tips::tipPath(n)));
+}
+
+std::string fold(std::string_view s)
 {
     std::string out;
     for (const char c : s)
@@ -87,8 +48,7 @@ inline std::string fold(std::string_view s)
     return out;
 }
 
-/// The folded needle as a run of bytes in the folded text; an empty needle is in nothing.
-inline bool contains(std::string_view text, std::string_view needle)
+bool contains(std::string_view text, std::string_view needle)
 {
     if (needle.empty())
         return false;
@@ -105,6 +65,8 @@ inline bool contains(std::string_view text, std::string_view needle)
 
 // --- UTF-8, by the Unicode standard's table of well-formed byte sequences ---
 
+namespace {
+
 struct SequenceRow {
     unsigned char leadLow, leadHigh;
     int length;
@@ -112,7 +74,7 @@ struct SequenceRow {
 };
 
 // clang-format off
-inline constexpr SequenceRow wellFormed[] = {
+constexpr SequenceRow wellFormed[] = {
     {0x00, 0x7F, 1, {}, {}},
     {0xC2, 0xDF, 2, {0x80}, {0xBF}},
     {0xE0, 0xE0, 3, {0xA0, 0x80}, {0xBF, 0xBF}},
@@ -125,9 +87,9 @@ inline constexpr SequenceRow wellFormed[] = {
 };
 // clang-format on
 
-/// How many bytes at the start of \a s match a row of the table, and that row's length; 0 and 0 when
-/// the first byte starts no sequence.
-inline std::pair<int, int> matchSequence(std::string_view s)
+} // namespace
+
+std::pair<int, int> matchSequence(std::string_view s)
 {
     if (s.empty())
         return {0, 0};
@@ -147,7 +109,7 @@ inline std::pair<int, int> matchSequence(std::string_view s)
     return {0, 0};
 }
 
-inline bool validUtf8(std::string_view s)
+bool validUtf8(std::string_view s)
 {
     while (!s.empty()) {
         const auto [matched, length] = matchSequence(s);
@@ -158,15 +120,13 @@ inline bool validUtf8(std::string_view s)
     return true;
 }
 
-/// True when \a s is the start of a well-formed character, shorter than the whole character.
-inline bool properPrefix(std::string_view s)
+bool properPrefix(std::string_view s)
 {
     const auto [matched, length] = matchSequence(s);
     return !s.empty() && std::size_t(matched) == s.size() && matched < length;
 }
 
-/// Valid UTF-8, but for an unfinished last character.
-inline bool validSoFar(std::string_view s)
+bool validSoFar(std::string_view s)
 {
     while (!s.empty()) {
         const auto [matched, length] = matchSequence(s);
@@ -179,8 +139,7 @@ inline bool validSoFar(std::string_view s)
     return true;
 }
 
-/// The code points of valid UTF-8.
-inline std::vector<char32_t> codePoints(std::string_view s)
+std::vector<char32_t> codePoints(std::string_view s)
 {
     std::vector<char32_t> out;
     while (!s.empty()) {
@@ -195,7 +154,7 @@ inline std::vector<char32_t> codePoints(std::string_view s)
     return out;
 }
 
-inline std::string utf8Of(char32_t c)
+std::string utf8Of(char32_t c)
 {
     std::string out;
     if (c < 0x80) {
@@ -216,8 +175,7 @@ inline std::string utf8Of(char32_t c)
     return out;
 }
 
-/// The UTF-16 code units of valid UTF-8.
-inline std::u16string utf16Of(std::string_view utf8)
+std::u16string utf16Of(std::string_view utf8)
 {
     std::u16string out;
     for (const char32_t c : codePoints(utf8)) {
@@ -233,9 +191,7 @@ inline std::u16string utf16Of(std::string_view utf8)
 
 // --- Windows-1252 ---
 
-/// The character of each byte: Latin-1 but for 0x80 to 0x9F, where the code page has its own; the five
-/// bytes it leaves undefined stand for the C1 control of the same value.
-inline char32_t windows1252(unsigned char b)
+char32_t windows1252(unsigned char b)
 {
     // clang-format off
     static constexpr char32_t high[32] = {
@@ -246,7 +202,7 @@ inline char32_t windows1252(unsigned char b)
     return b >= 0x80 && b < 0xA0 ? high[b - 0x80] : char32_t(b);
 }
 
-inline std::string windows1252ToUtf8(std::string_view bytes)
+std::string windows1252ToUtf8(std::string_view bytes)
 {
     std::string out;
     for (const char b : bytes)
@@ -254,8 +210,7 @@ inline std::string windows1252ToUtf8(std::string_view bytes)
     return out;
 }
 
-/// The Windows-1252 bytes of valid UTF-8, or nothing when a character has no byte.
-inline std::optional<std::string> utf8ToWindows1252(std::string_view utf8)
+std::optional<std::string> utf8ToWindows1252(std::string_view utf8)
 {
     if (!validUtf8(utf8))
         return std::nullopt;
@@ -271,8 +226,7 @@ inline std::optional<std::string> utf8ToWindows1252(std::string_view utf8)
     return out;
 }
 
-/// A text as it is shown: valid UTF-8 as it is, anything else read as Windows-1252.
-inline std::string shown(std::string_view bytes)
+std::string shown(std::string_view bytes)
 {
     return validUtf8(bytes) ? std::string(bytes) : windows1252ToUtf8(bytes);
 }

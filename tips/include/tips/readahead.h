@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "catalogue.h"
+#include "tips/catalogue.h"
 
 #include <exception>
 #include <thread>

@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "encoding.h"
+#include "tips/encoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +22,10 @@ public:
 
     /// Builds a catalogue from a file's bytes by the line-break rules.
     static Catalogue fromBytes(std::string bytes);
+    /// The same, with the index keeping \a offsetBits bits of each title's offset (1 to 32; the
+    /// catalogue always keeps 32) and noting apart the rows where the offsets pass another 2^offsetBits
+    /// bytes: a small width takes a small catalogue down the path of one over 4 GiB.
+    static Catalogue fromBytes(std::string bytes, unsigned offsetBits);
 
     /// Reads "Lista.txt" from the working directory, up to its first NUL. Throws Failure "Cannot open file
     /// Lista.txt" and leaves \a target untouched when it can't be opened or read; "Unable to insert a line"
@@ -80,6 +84,7 @@ private:
     // index of a typical catalogue takes a tenth of its file.
     std::vector<std::uint32_t> m_starts;
     std::vector<std::size_t> m_wraps;
+    unsigned m_offsetBits = 32;
     Encoding m_encoding = Encoding::Utf8;
 };
 

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "tips/tipnumber.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +28,7 @@ inline constexpr char pathSeparator = '/';
 #endif
 
 /// Relative path of tip number \a n: "Dati/VNK7.vnk" ("Dati\VNK7.vnk" on Windows).
-std::string tipPath(long long n);
+std::string tipPath(TipNumber n);
 
 /// Reads the regular file at the relative \a path as OpenFile::readVisible does, in one step, and closes it:
 /// a file without a NUL byte is read whole. Throws Failure "Cannot open file <path>" when it can't be opened,
@@ -35,21 +37,10 @@ std::string tipPath(long long n);
 std::string readFile(std::string_view path, std::size_t limit = std::size_t(-1));
 
 /// Reads tip file \a n for the text view, its text limited to memoCapacity.
-std::string loadTipText(long long n);
-
-/// The lines of a text: CR, LF and CR LF are one break each, LF CR two; one break at the end adds no
-/// line; a NUL byte ends the text.
-std::vector<std::string_view> splitLines(std::string_view text);
+std::string loadTipText(TipNumber n);
 
 /// The text up to its first NUL byte, the part that is shown and searched.
 std::string_view visibleText(std::string_view text);
-
-/// The visible text with each break of the line-break rule written as \a lineBreak, as the text view
-/// shows it (a lone CR or LF becomes CR LF; LF CR, being two breaks, becomes two).
-std::string normalizeLineBreaks(std::string_view text, std::string_view lineBreak = "\r\n");
-
-/// Reads tip file \a n and gives its lines.
-std::vector<std::string> loadTipLines(long long n);
 
 /// A regular file open for reading, closed when this goes away.
 class OpenFile {
@@ -65,9 +56,6 @@ public:
     /// Reads up to \a n bytes into \a p, stopping early only at the end of the file; Failure "Cannot
     /// open file <path>" on a read error.
     std::size_t read(char* p, std::size_t n);
-    /// Reads as read() does, but a piece at a time, and stops after the piece that holds a NUL byte: what
-    /// follows it is never shown, so a file of gigabytes of zeros costs no more than its first piece.
-    std::size_t readUntilNul(char* p, std::size_t n);
     /// Reads from where the file stands a piece at a time, until its end or the end of the piece that holds
     /// a NUL byte, or once more than \a limit bytes are in. The bytes go to the buffer that \a reserve
     /// gives, which it makes \a capacity bytes long keeping the first \a kept; it is asked for room by what
@@ -131,7 +119,7 @@ private:
     std::atomic<bool> m_listed{false}; // m_folders holds a folder
     std::unordered_map<std::string, Folder> m_folders; // by the folder's path as built; entries never change
     std::string m_tried;
-#ifndef _WIN32
+    // The folder handle a search opens its tips through (POSIX; Windows opens each file by its path).
     /// The handle to open \a tried (a path in \a folderPath, its name \a nameSize bytes long) by its
     /// name, or AT_FDCWD to open it by its path.
     int folderHandle(std::string_view folderPath, const std::string& tried, std::size_t nameSize);
@@ -140,7 +128,6 @@ private:
     std::size_t m_filesInFolder = 0;
     int m_handle = -1;                  // that folder opened, or -1
     std::atomic<bool> m_settled{false}; // the handle is taken (or failed), for the opener's life
-#endif
 };
 
 } // namespace tips

@@ -2,7 +2,8 @@
 
 #pragma once
 
-#include "catalogue.h"
+#include "tips/catalogue.h"
+#include "tips/tipnumber.h"
 
 #include <cstddef>
 #include <functional>
@@ -15,16 +16,12 @@ namespace tips {
 /// Copy of \a bytes with "A" to "Z" turned into small letters; every other byte stays as it is.
 std::string foldCase(std::string_view bytes);
 
-/// True when folded \a needle occurs in folded \a text; an empty needle is in nothing, nothing is in an
-/// empty text.
-bool contains(std::string_view text, std::string_view needle);
-
 /// The result entry of tip \a tipNumber: "Tip #" + n.
-std::string resultEntry(long long tipNumber);
+std::string resultEntry(TipNumber tipNumber);
 
 /// The number after the first five characters of a result entry; Failure "'%s' is not a valid integer
 /// value" when that text is not a decimal integer.
-int tipNumberOfEntry(std::string_view entry);
+TipNumber tipNumberOfEntry(std::string_view entry);
 
 /// The search string as typed (UTF-8), folded once, in the two forms a file can be matched in.
 class Needle {
@@ -46,7 +43,7 @@ private:
 inline constexpr std::size_t searchPieceSize = 4 * 1024 * 1024;
 
 /// Called with each matching tip number.
-using MatchSink = std::function<void(int tipNumber)>;
+using MatchSink = std::function<void(TipNumber tipNumber)>;
 
 /// Calls \a found with each tip number whose title contains \a needle, in tip order.
 void searchTitles(const Catalogue& catalogue, const Needle& needle, const MatchSink& found);

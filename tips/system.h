@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+// Hints to the system that only some systems take, each a no-op elsewhere (system_linux.cpp,
+// system_other.cpp); not part of the library's interface. useOwnFileTable (tips/files.h) is defined there
+// too.
+
+#include <cstddef>
+
+namespace tips {
+
+/// Asks that the \a size bytes at \a p, aligned to a huge page, be backed by huge pages where the system
+/// can; only a hint: the bytes are used all the same without it.
+void adviseHugePages(void* p, std::size_t size);
+
+} // namespace tips

@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+
+// Where each tip's file is, and reading it for the text view.
+
+#include "tips/files.h"
+
+#include <string>
+
+namespace tips {
+
+std::string tipPath(TipNumber n)
+{
+    std::string path(tipFolderName);
+    path += pathSeparator;
+    path += "VNK";
+    path += std::to_string(n);
+    path += ".vnk";
+    return path;
+}
+
+std::string loadTipText(TipNumber n)
+{
+    return readFile(tipPath(n), memoCapacity);
+}
+
+} // namespace tips
