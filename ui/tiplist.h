@@ -2,6 +2,7 @@
 
 #pragma once
 
+#include "tiplistdelegate.h"
 #include "tips/catalogue.h"
 #include "tips/readahead.h"
 
@@ -12,7 +13,7 @@
 
 #include <optional>
 
-class CatalogueModel;
+class TipListModel;
 
 /// The catalogue list: a view over the catalogue's bytes, one uniform row per title, with a current row
 /// (the focus mark) that is kept apart from the selection as the program's handlers expect.
@@ -26,7 +27,7 @@ class TipList final : public QListView {
     Q_DISABLE_COPY_MOVE(TipList)
 
 public:
-    static constexpr int rowHeight = 16;
+    static constexpr int rowHeight = TipListDelegate::rowHeight;
 
     explicit TipList(QWidget* parent = nullptr);
     ~TipList() override;
@@ -91,7 +92,7 @@ private:
     /// Rows that fit whole in the viewport, as many as there are when all of them fit.
     int pageRows() const;
 
-    CatalogueModel* m_model = nullptr;
+    TipListModel* m_model = nullptr;
     // Set while code changes the rows or the selection, which the user did not ask for.
     bool m_changingFromCode = false;
     // A row clicked into sight only after the double-click interval, unless the user scrolls first.
