@@ -3,7 +3,8 @@
 // The windows' cases, on the offscreen platform: loading the catalogue into the list, the main window's
 // first paint, start-up, and loading tips into the text view; and, with --memory, one peak-memory figure.
 //
-//   varnok-bench-ui --root DIR --sample DIR [--quick] [--repetitions N] [--json-lines FILE]
+//   varnok-bench-ui --root DIR --sample DIR [--quick] [--repetitions N] [--json-lines FILE] [--only NAME]
+//                                            --only runs the cases whose benchmark name contains NAME
 //   varnok-bench-ui --memory COLLECTION      prints the peak resident memory in KiB, the window shown
 //   varnok-bench-ui --memory-tip TEXT ROW    prints the resident memory that showing that row's tip adds,
 //                                            shown and at its peak, in KiB
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -119,6 +121,7 @@ struct Options {
     std::string root;
     std::string sample;
     std::string jsonLines;
+    std::string only; ///< when not empty, only the cases whose benchmark name contains it
     bool quick = false;
     int repetitions = 0;
 };
@@ -457,6 +460,15 @@ void run(const Options& options)
             names.insert(names.end(), {shown, repaint, copy});
         }
     }
+    if (!options.only.empty()) {
+        // A case kept keeps its peer, so that its line can still be reported.
+        std::erase_if(cases,
+                      [&](const bench::Case& c) { return c.ours.find(options.only) == std::string::npos; });
+        std::erase_if(names, [&](const std::string& name) {
+            return std::none_of(cases.begin(), cases.end(),
+                                [&](const bench::Case& c) { return name == c.ours || name == c.peerRun; });
+        });
+    }
     const auto times = bench::runAlternating(names, repetitions);
     bench::report(cases, times, options.jsonLines);
 }
@@ -476,6 +488,8 @@ Options parse(int argc, char* argv[])
             options.jsonLines = argv[++i];
         else if (arg == "--repetitions" && i + 1 < argc)
             options.repetitions = std::atoi(argv[++i]);
+        else if (arg == "--only" && i + 1 < argc)
+            options.only = argv[++i];
         else
             throw std::runtime_error("unknown argument " + std::string(arg));
     }
