@@ -59,7 +59,11 @@ public:
         m_path.append(digits, std::to_chars(digits, digits + sizeof digits, tipNumber).ptr);
         m_path.append(".vnk");
         OpenFile file = m_opener.open(m_path, m_tried);
-        return file.size() <= searchPieceSize ? matchesWhole(file) : matchesInPieces(file);
+        // A file that claims no size (one of /proc, say) is read in pieces as far as it holds, as the text
+        // view reads it.
+        if (file.size() == 0)
+            return matchesInPieces(file, std::numeric_limits<std::uint64_t>::max());
+        return file.size() <= searchPieceSize ? matchesWhole(file) : matchesInPieces(file, file.size());
     }
 
 private:
@@ -95,13 +99,12 @@ private:
     // A huge tip: pieces of searchPieceSize, each searched together with the end of the one before, so a
     // match across two pieces is found. Its encoding is known only at its end, so both forms are looked
     // for until the bytes decide.
-    bool matchesInPieces(OpenFile& file)
+    bool matchesInPieces(OpenFile& file, std::uint64_t left)
     {
         reserve(searchPieceSize + m_overlap);
         char* const buffer = m_buffer.get();
         Utf8Validator validator;
         bool inUtf8 = false, inWindows1252 = false;
-        std::uint64_t left = file.size();
         std::size_t kept = 0; // bytes at the front carried over from the previous piece
         for (;;) {
             const std::size_t want = std::size_t(std::min<std::uint64_t>(left, searchPieceSize));

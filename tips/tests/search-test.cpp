@@ -290,6 +290,17 @@ TEST_F(BodySearch, StopsMatchingAtTheFirstNul)
     EXPECT_EQ(bodyMatches("trova", 2).found, (std::vector<int>{2}));
 }
 
+#ifdef __linux__
+TEST_F(BodySearch, SearchesATipThatClaimsNoSizeAsFarAsItHolds)
+{
+    ASSERT_EQ(std::filesystem::file_size("/proc/self/status"), 0u);
+    ScratchDir::writeTip(1, "niente");
+    std::filesystem::create_symlink("/proc/self/status", tips::tipPath(2));
+    EXPECT_EQ(bodyMatches("voluntary_ctxt_switches", 2).found, (std::vector<int>{2}));
+    EXPECT_EQ(bodyMatches("not in the status", 2).found, (std::vector<int>{}));
+}
+#endif
+
 TEST_F(BodySearch, FindsTipsUnderAnotherLetterCase)
 {
     ScratchDir::write("dati/vnk1.vnk", "trova");
