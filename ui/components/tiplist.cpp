@@ -52,27 +52,25 @@ void TipList::setCatalogue(tips::Catalogue catalogue)
 
 void TipList::loadCatalogue()
 {
-    tips::Catalogue fresh;
     // Once the file has been read through, the old rows are let go before the new ones are read for keeping,
     // so a large catalogue reuses their memory instead of needing twice as much; a file that can't be opened
     // or read leaves them. Without rows there is nothing to let go, nor to read the file twice for.
     const auto emptyRows = [this] { setCatalogue({}); };
-    try {
+    replaceRows([&](tips::Catalogue& fresh) {
         tips::Catalogue::load(fresh, count() > 0 ? std::function<void()>(emptyRows) : nullptr);
-    } catch (...) {
-        // The rows read before a failure stay.
-        if (!fresh.empty())
-            setCatalogue(std::move(fresh));
-        throw;
-    }
-    setCatalogue(std::move(fresh));
+    });
 }
 
 void TipList::takeCatalogue(tips::CatalogueReadAhead& readAhead)
 {
+    replaceRows([&](tips::Catalogue& fresh) { readAhead.take(fresh); });
+}
+
+void TipList::replaceRows(const std::function<void(tips::Catalogue&)>& read)
+{
     tips::Catalogue fresh;
     try {
-        readAhead.take(fresh);
+        read(fresh);
     } catch (...) {
         if (!fresh.empty())
             setCatalogue(std::move(fresh));

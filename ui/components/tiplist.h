@@ -11,6 +11,7 @@
 #include <QListView>
 #include <QPersistentModelIndex>
 
+#include <functional>
 #include <optional>
 
 class TipListModel;
@@ -83,6 +84,9 @@ protected:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
+    /// Replaces the rows by what \a read fills in; when it throws, the rows it read before the failure, if
+    /// any, take the old ones' place.
+    void replaceRows(const std::function<void(tips::Catalogue&)>& read);
     void selectionChangedByAnyone();
     static std::optional<CursorAction> navigation(int key);
     /// The row's rectangle in the viewport, far above or below it for a row out of sight.
