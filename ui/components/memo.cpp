@@ -218,7 +218,8 @@ void Memo::paintEvent(QPaintEvent* event)
     const qreal widest = m_lines.widestWidth();
     for (int line = from; line <= to; ++line) {
         m_lines.draw(painter, line, QPointF(x, top + (line - first) * height), m_cursor.selectionStart(),
-                     m_cursor.selectionEnd(), selection, line == caretLine ? m_cursor.position() : -1);
+                     m_cursor.selectionEnd(), selection, line == caretLine ? m_cursor.position() : -1,
+                     area.left(), area.right() + 1);
     }
     if (m_lines.widestWidth() != widest)
         updateScrollBars(); // a line drawn for the first time turned out wider than its columns said
