@@ -4,6 +4,7 @@
 // scrolls, where the keys, clicks and the wheel lead, and what a screen reader is told, from a few rows to a
 // million.
 
+#include "accessibility.h"
 #include "tiplist.h"
 
 #include <QAccessible>
@@ -54,6 +55,7 @@ class TipListTest final : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void rowsLieByTheirNumberAndTheScroll_data();
     void rowsLieByTheirNumberAndTheScroll();
     void keysMoveByRowsAndByPages_data();
@@ -64,6 +66,11 @@ private slots:
     void scrolledRowsAreDrawnAsBefore();
     void screenReaderCellsLieOverTheirRows();
 };
+
+void TipListTest::initTestCase()
+{
+    ui::installAccessibleInterfaces();
+}
 
 void TipListTest::rowsLieByTheirNumberAndTheScroll_data()
 {
