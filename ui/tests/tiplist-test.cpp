@@ -65,6 +65,7 @@ private slots:
     void wheelScrollsByLines();
     void scrolledRowsAreDrawnAsBefore();
     void screenReaderCellsLieOverTheirRows();
+    void screenReaderRowsAreThoseOfTheRowsShown();
 };
 
 void TipListTest::initTestCase()
@@ -277,6 +278,33 @@ void TipListTest::screenReaderCellsLieOverTheirRows()
         const QRect onScreen(list->viewport()->mapToGlobal(drawn.topLeft()), drawn.size());
         QCOMPARE(table->cellAt(row, 0)->rect(), onScreen);
     }
+}
+
+void TipListTest::screenReaderRowsAreThoseOfTheRowsShown()
+{
+    // A row is made when it is first read and kept; once the rows are replaced, a row read before reads
+    // as gone, and the same row asked for again reads the new title.
+    const auto list = shownList(1000000, 100);
+    QVERIFY(list);
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list.get());
+    QCOMPARE(view->childCount(), 1000000);
+    QAccessibleInterface* last = view->child(999999);
+    QVERIFY(last);
+    QCOMPARE(view->child(999999), last);
+    QCOMPARE(view->indexOfChild(last), 999999);
+    QCOMPARE(last->text(QAccessible::Name), QStringLiteral("1000000 - Tip numero 1000000"));
+    const QAccessible::Id lastId = QAccessible::uniqueId(last);
+    QCOMPARE(view->child(1)->text(QAccessible::Name), QStringLiteral("2 - Tip numero 2"));
+    QVERIFY(!view->child(1000000));
+    QVERIFY(!view->child(-1));
+
+    list->setCatalogue(tips::Catalogue::fromBytes("uno\r\ndue\r\n"));
+    QCOMPARE(view->childCount(), 2);
+    QAccessibleInterface* gone = QAccessible::accessibleInterface(lastId);
+    QVERIFY(!gone || !gone->isValid());
+    QCOMPARE(view->child(1)->text(QAccessible::Name), QStringLiteral("due"));
+    QCOMPARE(view->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("uno"));
+    QVERIFY(!view->child(2));
 }
 
 QTEST_MAIN(TipListTest)
