@@ -213,7 +213,7 @@ void TipList::scrollContentsBy(int, int dy)
 
 void TipList::paintEvent(QPaintEvent* event)
 {
-    // The rows the damaged area meets, drawn by the delegate as the list view draws them.
+    // The rows the damaged area meets, each drawn by the delegate with the state Qt's item views give a row.
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     QPainter painter(viewport());
