@@ -24,7 +24,7 @@ constexpr std::int64_t farAway = std::int64_t(1) << 24;
 // --- Geometry -----------------------------------------------------------------------------------------
 // Every row is rowHeight high and as wide as the viewport, one column, nothing hidden, and the vertical
 // scroll bar counts rows, so each answer below is arithmetic on the row number and the top row: nothing is
-// laid out or recorded per row, and replacing a million rows costs no more than replacing three.
+// laid out or recorded per row, and a million rows are placed as quickly as three.
 
 int TipList::viewportHeight() const
 {

@@ -61,6 +61,7 @@ private slots:
     void keysMoveByRowsAndByPages_data();
     void keysMoveByRowsAndByPages();
     void rowSelectedFromCodeComesIntoSight();
+    void listNotShownPlacesRowsByItsSize();
     void clickedRowComesIntoSightUnlessTheUserScrolls();
     void wheelScrollsByLines();
     void scrolledRowsAreDrawnAsBefore();
@@ -187,6 +188,24 @@ void TipListTest::rowSelectedFromCodeComesIntoSight()
     list->setCatalogue(tips::Catalogue::fromBytes(titles(4)));
     QCOMPARE(top(*list), 0);
     QCOMPARE(list->visualRect(list->model()->index(0, 0)).top(), 0);
+}
+
+void TipListTest::listNotShownPlacesRowsByItsSize()
+{
+    // A row chosen from code before the list is first shown scrolls and pages by the size the list is given,
+    // not by a viewport that is laid out only once it is shown.
+    TipList list;
+    list.resize(200, 100);
+    list.setCatalogue(tips::Catalogue::fromBytes(titles(1000)));
+    QCOMPARE(list.verticalScrollBar()->pageStep(), 6);
+    QCOMPARE(list.verticalScrollBar()->maximum(), 994);
+    list.selectRow(500);
+    QCOMPARE(top(list), 495);
+    list.resize(200, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.verticalScrollBar()->pageStep(), 12);
+    QCOMPARE(list.visualRect(list.model()->index(500, 0)).top(), 5 * rowHeight);
 }
 
 void TipListTest::clickedRowComesIntoSightUnlessTheUserScrolls()
