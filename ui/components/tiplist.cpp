@@ -42,8 +42,11 @@ void TipList::setCatalogue(tips::Catalogue catalogue)
 {
     const QScopedValueRollback guard(m_changingFromCode, true);
     m_model->setCatalogue(std::move(catalogue));
-    // The scroll range follows the new rows at once, so that where a row lies is right from here on.
+    // The scroll range follows the new rows at once, so that where a row lies is right from here on; and the
+    // layout the item view schedules after a reset runs here, not within the next event the list handles
+    // (with a million rows it took a quarter of the time of a letter typed).
     updateGeometries();
+    executeDelayedItemsLayout();
     // The focus mark starts on the first row, so a handler that reads the current row finds tip 1.
     if (count() > 0)
         selectionModel()->setCurrentIndex(m_model->index(0), QItemSelectionModel::NoUpdate);
