@@ -2,21 +2,18 @@
 
 #pragma once
 
-#include "tips/failure.h"
+#include "failureof.h"
 
 #include <QString>
+
+#include <utility>
 
 namespace ui::test {
 
 /// The message of the Failure that \a step throws, or "(no failure)".
 template <class Step> QString failureOf(Step&& step)
 {
-    try {
-        step();
-    } catch (const tips::Failure& failure) {
-        return QString::fromUtf8(failure.what());
-    }
-    return QStringLiteral("(no failure)");
+    return QString::fromStdString(testsupport::failureOf(std::forward<Step>(step)));
 }
 
 } // namespace ui::test

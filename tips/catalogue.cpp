@@ -2,6 +2,7 @@
 
 #include "tips/catalogue.h"
 
+#include "simd.h"
 #include "system.h"
 #include "tips/bytes.h"
 #include "tips/failure.h"

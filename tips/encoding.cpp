@@ -2,6 +2,7 @@
 
 #include "tips/encoding.h"
 
+#include "simd.h"
 #include "tips/bytes.h"
 
 #include <array>
@@ -91,19 +92,7 @@ bool decodeRun(const char* p, std::size_t n, std::size_t& pos, char16_t* out, st
     const std::string_view s(p, n);
     while (pos < n) {
         // Runs of ASCII without CR are widened as they are, many bytes at a time: an LF stays an LF.
-#ifdef TIPS_HAVE_SSE2
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i crs = _mm_set1_epi8('\r');
-        while (pos + 16 <= n) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + pos));
-            if (_mm_movemask_epi8(_mm_or_si128(v, _mm_cmpeq_epi8(v, crs))) != 0)
-                break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), _mm_unpacklo_epi8(v, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o + 8), _mm_unpackhi_epi8(v, zero));
-            pos += 16;
-            o += 16;
-        }
-#endif
+        widenAsciiRun(p, n, pos, out, o);
         while (pos + 8 <= n) {
             const std::uint64_t w = word::load(p + pos);
             if ((w & word::highBits) != 0 || word::hasByteBelow(w ^ ('\r' * word::ones), 1) != 0)

@@ -2,6 +2,7 @@
 
 #include "tips/typeahead.h"
 
+#include "simd.h"
 #include "tips/bytes.h"
 #include "tips/encoding.h"
 
@@ -91,31 +92,10 @@ public:
                 return 0;
             q = 1;
         }
-#ifdef TIPS_HAVE_SSE2
-        if (m_leadList.size() <= maxVectorLeads) {
-            __m128i leads[maxVectorLeads];
-            for (std::size_t k = 0; k < m_leadList.size(); ++k)
-                leads[k] = _mm_set1_epi8(char(m_leadList[k]));
-            const __m128i crs = _mm_set1_epi8('\r');
-            const __m128i lfs = _mm_set1_epi8('\n');
-            for (; q + 16 <= to; q += 16) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + q));
-                __m128i lead = _mm_setzero_si128();
-                for (std::size_t k = 0; k < m_leadList.size(); ++k)
-                    lead = _mm_or_si128(lead, _mm_cmpeq_epi8(v, leads[k]));
-                if (_mm_movemask_epi8(lead) == 0)
-                    continue;
-                const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + q - 1));
-                const __m128i after = _mm_or_si128(_mm_cmpeq_epi8(before, crs), _mm_cmpeq_epi8(before, lfs));
-                for (unsigned bits = unsigned(_mm_movemask_epi8(_mm_and_si128(lead, after))); bits != 0;
-                     bits &= bits - 1) {
-                    const std::size_t at = q + std::size_t(std::countr_zero(bits));
-                    if (matches(text, at))
-                        return at;
-                }
-            }
-        }
-#endif
+        const std::size_t found =
+            findLeadAfterBreak(p, q, to, m_leadList, [&](std::size_t at) { return matches(text, at); });
+        if (found != none)
+            return found;
         for (; q < to; ++q)
             if (m_leads[byte(p, q)] && isBreak(byte(p, q - 1)) && matches(text, q))
                 return q;
@@ -123,12 +103,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t maxVectorLeads = 8;
-
-    static unsigned char byte(const char* p, std::size_t at)
-    {
-        return static_cast<unsigned char>(p[at]);
-    }
+    static unsigned char byte(const char* p, std::size_t at) { return static_cast<unsigned char>(p[at]); }
 
     bool matches(std::string_view text, std::size_t at) const
     {

@@ -10,6 +10,7 @@
 #include "tips/files.h"
 #include "tips/reference.h"
 #include "tips/search.h"
+#include "unprivileged.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -185,30 +186,6 @@ template <class Step> std::optional<std::uint64_t> peakResidentGrowth(Step&& ste
     const std::uint64_t peak = kilobytes("VmHWM:");
     return peak > before ? peak - before : 0;
 }
-
-/// Files are opened as an unprivileged user while this lives (the tests may run as root, who opens
-/// anything); the user is "nobody".
-class AsUnprivilegedUser {
-public:
-    AsUnprivilegedUser()
-    {
-        if (::geteuid() != 0)
-            return; // already unprivileged
-        m_dropped = ::setegid(65534) == 0 && ::seteuid(65534) == 0;
-    }
-    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
-    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
-    ~AsUnprivilegedUser()
-    {
-        if (m_dropped && ::seteuid(0) == 0)
-            (void)!::setegid(0);
-    }
-    /// False when running as root and the user could not be changed.
-    bool active() const { return m_dropped || ::geteuid() != 0; }
-
-private:
-    bool m_dropped = false;
-};
 #endif
 
 // --- A bad file in the place of the catalogue and of a tip ---
@@ -295,7 +272,7 @@ TEST_P(BadFiles, AreReadAsTheirBytesSayOrRefusedByName)
         // The files must be out of reach for their mode alone, not for the folders around them.
         std::filesystem::permissions(scratch.path(), std::filesystem::perms(0755));
         std::filesystem::permissions(tips::tipFolderName, std::filesystem::perms(0755));
-        const AsUnprivilegedUser nobody;
+        const testsupport::AsUnprivilegedUser nobody;
         if (!nobody.active())
             GTEST_SKIP() << "running as root and unable to become the user nobody: unreadable files "
                             "can't be made here";

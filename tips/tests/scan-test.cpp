@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 
+#include "simd.h"
 #include "tips/bytes.h"
 #include "tips/finder.h"
 #include "tips/search.h"

@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "tips/failure.h"
+#include "failureof.h"
 #include "tips/files.h"
 
 #include <filesystem>
@@ -11,7 +11,6 @@
 #include <random>
 #include <string>
 #include <string_view>
-#include <utility>
 
 /// A fresh, empty working directory for the lifetime of the object; the previous one is restored after.
 class ScratchDir {
@@ -60,13 +59,4 @@ protected:
     ScratchDir scratch;
 };
 
-/// The message of the Failure that \a step throws, or "(no failure)".
-template <class Step> std::string failureOf(Step&& step)
-{
-    try {
-        std::forward<Step>(step)();
-    } catch (const tips::Failure& failure) {
-        return failure.what();
-    }
-    return "(no failure)";
-}
+using testsupport::failureOf;

@@ -7,6 +7,8 @@
 #include "memo.h"
 #include "memoaccessible.h"
 #include "splitter.h"
+#include "tiplist.h"
+#include "tiplistaccessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -107,6 +109,8 @@ QAccessibleInterface* interfaceFor(const QString& className, QObject* object)
         return new LinkLabelAccessible(static_cast<ClickLabel*>(object));
     if (className == QLatin1String(Memo::staticMetaObject.className()))
         return new MemoAccessible(static_cast<Memo*>(object));
+    if (className == QLatin1String(TipList::staticMetaObject.className()))
+        return new TipListAccessible(static_cast<TipList*>(object));
     // A bevel drawn as a line separates, where Qt would take any frame for a border around something.
     if (className == QLatin1String(QFrame::staticMetaObject.className())) {
         auto* frame = static_cast<QFrame*>(object);

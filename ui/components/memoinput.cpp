@@ -2,6 +2,7 @@
 
 // The text view's caret and selection under the keys and the mouse, and its context menu.
 
+#include "dispatch.h"
 #include "memo.h"
 #include "memonavigation.h"
 
@@ -353,15 +354,16 @@ QMenu* Memo::createStandardContextMenu()
 {
     // The texts and names of Qt's own text controls, so that Qt's translations read them.
     auto* menu = new QMenu(this);
-    QAction* copyAction = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy") +
-                                              shortcutText(QKeySequence::Copy),
-                                          this, &Memo::copy);
+    QAction* copyAction = ui::addAction(
+        menu, QCoreApplication::translate("QWidgetTextControl", "&Copy") + shortcutText(QKeySequence::Copy),
+        {}, this, &Memo::copy);
     setThemeIcon(copyAction, QStringLiteral("edit-copy"));
     copyAction->setEnabled(m_cursor.hasSelection());
     menu->addSeparator();
-    QAction* all = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Select All") +
-                                       shortcutText(QKeySequence::SelectAll),
-                                   this, &Memo::selectAll);
+    QAction* all = ui::addAction(menu,
+                                 QCoreApplication::translate("QWidgetTextControl", "Select All") +
+                                     shortcutText(QKeySequence::SelectAll),
+                                 {}, this, &Memo::selectAll);
     setThemeIcon(all, QStringLiteral("select-all"));
     all->setEnabled(m_text.size() > 0);
     return menu;

@@ -48,7 +48,7 @@ public:
         endResetModel();
     }
 
-    void append(int tipNumber)
+    void append(tips::TipNumber tipNumber)
     {
         const int row = rowCount();
         // Grow before telling the views, so a list that can't take the row is left as it was.
@@ -71,7 +71,7 @@ public:
     void setCapacity(int rows) { m_capacity = rows; }
 
 private:
-    std::vector<int> m_tips;
+    std::vector<tips::TipNumber> m_tips;
     int m_capacity = std::numeric_limits<int>::max();
 };
 
@@ -94,7 +94,7 @@ void ResultList::clear()
     m_model->clear();
 }
 
-void ResultList::append(int tipNumber)
+void ResultList::append(tips::TipNumber tipNumber)
 {
     m_model->append(tipNumber);
 }

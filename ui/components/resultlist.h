@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "tips/tipnumber.h"
+
 #include <QListView>
 
 #include <limits>
@@ -21,7 +23,7 @@ public:
     void clear();
     /// Appends the entry for \a tipNumber; Failure "Unable to insert a line" when the list can't take
     /// another row, the rows before it staying.
-    void append(int tipNumber);
+    void append(tips::TipNumber tipNumber);
 
     int count() const;
     /// The row with the focus mark, or -1 when there is none.

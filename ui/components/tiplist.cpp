@@ -17,12 +17,11 @@
 #include <utility>
 
 TipList::TipList(QWidget* parent)
-    : QListView(parent)
+    : QAbstractItemView(parent)
     , m_model(new TipListModel(this))
 {
     setModel(m_model);
     setItemDelegate(new TipListDelegate(this));
-    setUniformItemSizes(true);
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -43,7 +42,10 @@ void TipList::setCatalogue(tips::Catalogue catalogue)
 {
     const QScopedValueRollback guard(m_changingFromCode, true);
     m_model->setCatalogue(std::move(catalogue));
-    // The scroll range follows the new rows at once, so that where a row lies is right from here on.
+    // The scroll range follows the new rows at once, so that where a row lies is right from here on; and the
+    // layout the item view schedules after a reset runs here, not within the next event the list handles
+    // (with a million rows it took a quarter of the time of a letter typed).
+    updateGeometries();
     executeDelayedItemsLayout();
     // The focus mark starts on the first row, so a handler that reads the current row finds tip 1.
     if (count() > 0)
@@ -169,7 +171,7 @@ void TipList::keyPressEvent(QKeyEvent* event)
 {
     const std::optional<CursorAction> action = navigation(event->key());
     if (!action || (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
-        QListView::keyPressEvent(event);
+        QAbstractItemView::keyPressEvent(event);
         return;
     }
     // A navigation key always selects the row it leads to, also the current row itself when nothing is
@@ -188,7 +190,7 @@ QItemSelectionModel::SelectionFlags TipList::selectionCommand(const QModelIndex&
                                                               const QEvent* event) const
 {
     // A click with Ctrl held would take the selection off a row; in this list a click always selects.
-    QItemSelectionModel::SelectionFlags flags = QListView::selectionCommand(index, event);
+    QItemSelectionModel::SelectionFlags flags = QAbstractItemView::selectionCommand(index, event);
     if (flags & QItemSelectionModel::Deselect)
         flags = QItemSelectionModel::ClearAndSelect;
     return flags;
@@ -246,12 +248,12 @@ void TipList::keyboardSearch(const QString& search)
 void TipList::mousePressEvent(QMouseEvent* event)
 {
     // A row clicked while partly in sight is scrolled into sight once the double-click interval has passed,
-    // as the list view does, but here a scroll by the user in between cancels it.
+    // as Qt's list view does, but here a scroll by the user in between cancels it.
     m_reveal.stop();
     m_pressed = indexAt(event->position().toPoint());
     const bool autoScrolls = hasAutoScroll();
     setAutoScroll(false);
-    QListView::mousePressEvent(event);
+    QAbstractItemView::mousePressEvent(event);
     setAutoScroll(autoScrolls);
     if (autoScrolls && m_pressed.isValid())
         m_reveal.start(QApplication::doubleClickInterval() + 100, this);
@@ -260,7 +262,7 @@ void TipList::mousePressEvent(QMouseEvent* event)
 void TipList::timerEvent(QTimerEvent* event)
 {
     if (event->timerId() != m_reveal.timerId()) {
-        QListView::timerEvent(event);
+        QAbstractItemView::timerEvent(event);
         return;
     }
     m_reveal.stop();
@@ -269,8 +271,9 @@ void TipList::timerEvent(QTimerEvent* event)
 }
 
 // --- What screen readers are told -----------------------------------------------------------------------
-// The list view names the row by its place in its own layout, which is never made here: the row number is
-// that place.
+// As Qt's list view tells them: the row that becomes current while the list has the focus, and the first
+// row selected and deselected, each by its index among the list's children, which is its number. The model
+// reset that replaces the rows is told by the item view itself.
 
 void TipList::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {

@@ -6,9 +6,9 @@
 #include "tips/catalogue.h"
 #include "tips/readahead.h"
 
+#include <QAbstractItemView>
 #include <QBasicTimer>
 #include <QElapsedTimer>
-#include <QListView>
 #include <QPersistentModelIndex>
 
 #include <functional>
@@ -19,11 +19,11 @@ class TipListModel;
 /// The catalogue list: a view over the catalogue's bytes, one uniform row per title, with a current row
 /// (the focus mark) that is kept apart from the selection as the program's handlers expect.
 ///
-/// Every row is rowHeight pixels high, so where a row lies is worked out from its number and the scroll
-/// position: the list view's own layout, which places every row one by one, is never run. It stays a list
-/// view for what builds on one (screen readers read it as a list), with each of the view's functions that
-/// would reach that layout given here.
-class TipList final : public QListView {
+/// Every row is rowHeight pixels high and as wide as the list, one column, nothing hidden, so the view owns
+/// all of its geometry: where a row lies is worked out from its number and the scroll position, and no
+/// layout of the rows is ever made, however many there are. Screen readers read it as a list through its
+/// own interface (tiplistaccessible.h).
+class TipList final : public QAbstractItemView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TipList)
 
@@ -57,7 +57,6 @@ public:
     QRect visualRect(const QModelIndex& index) const override;
     QModelIndex indexAt(const QPoint& point) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
-    void doItemsLayout() override;
     /// Makes current the next row whose title starts with what is typed, as the item view does, searching
     /// the catalogue's bytes.
     void keyboardSearch(const QString& search) override;
@@ -77,6 +76,7 @@ protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     int horizontalOffset() const override;
     int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
     void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
     QRegion visualRegionForSelection(const QItemSelection& selection) const override;
     void scrollContentsBy(int dx, int dy) override;
@@ -95,6 +95,8 @@ private:
     int rowAt(int y) const;
     /// Rows that fit whole in the viewport, as many as there are when all of them fit.
     int pageRows() const;
+    /// The viewport's height, also before the list is first shown and laid out.
+    int viewportHeight() const;
 
     TipListModel* m_model = nullptr;
     // Set while code changes the rows or the selection, which the user did not ask for.

@@ -22,16 +22,21 @@ constexpr std::int64_t farAway = std::int64_t(1) << 24;
 } // namespace
 
 // --- Geometry -----------------------------------------------------------------------------------------
-// The list view would place every row one by one, as its items may differ in size, and it does so again
-// whenever rows are replaced: even told that its rows are of one size, it walks and records all of them,
-// which with a million titles more than doubles a reload and keeps 9 MB. Here every row is rowHeight high,
-// one column, nothing hidden, and the vertical scroll bar counts rows, so each answer below is arithmetic on
-// the row number and the top row.
+// Every row is rowHeight high and as wide as the viewport, one column, nothing hidden, and the vertical
+// scroll bar counts rows, so each answer below is arithmetic on the row number and the top row: nothing is
+// laid out or recorded per row, and a million rows are placed as quickly as three.
+
+int TipList::viewportHeight() const
+{
+    // The horizontal scroll bar is never shown, so the viewport is as high as the scroll area leaves it; this
+    // holds before the first resize event too, when a list not shown yet has not laid its viewport out.
+    return maximumViewportSize().height();
+}
 
 int TipList::pageRows() const
 {
-    // As the list view counts them: when all rows fit they all make the page, else the whole rows that fit.
-    const int height = viewport()->height();
+    // As Qt's list view counts them: when all rows fit they all make the page, else the whole rows that fit.
+    const int height = viewportHeight();
     return std::int64_t(count()) * rowHeight <= height ? count() : height / rowHeight;
 }
 
@@ -63,12 +68,6 @@ QModelIndex TipList::indexAt(const QPoint& point) const
     return row < 0 ? QModelIndex() : m_model->index(row);
 }
 
-void TipList::doItemsLayout()
-{
-    // Nothing to place: only the scroll bars follow the rows and the size.
-    QAbstractItemView::doItemsLayout();
-}
-
 void TipList::updateGeometries()
 {
     QScrollBar* bar = verticalScrollBar();
@@ -82,8 +81,6 @@ void TipList::updateGeometries()
     }
     horizontalScrollBar()->setRange(0, 0);
     QAbstractItemView::updateGeometries();
-    // Lays the viewport out at once, as the list view does, so that a list not shown yet has its rows' size.
-    setViewportMargins(viewportMargins());
 }
 
 int TipList::horizontalOffset() const
@@ -96,13 +93,17 @@ int TipList::verticalOffset() const
     return int(std::min<std::int64_t>(std::int64_t(verticalScrollBar()->value()) * rowHeight, INT_MAX));
 }
 
+bool TipList::isIndexHidden(const QModelIndex&) const
+{
+    return false; // every title has its row
+}
+
 void TipList::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
     if (!index.isValid() || index.model() != m_model || index.column() != 0)
         return;
-    executeDelayedItemsLayout(); // the scroll range must be that of the rows shown now
     const QRect rect = visualRect(index);
-    const QRect area = viewport()->rect();
+    const QRect area(0, 0, viewport()->width(), viewportHeight());
     if (hint == EnsureVisible && area.contains(rect)) {
         viewport()->update(rect);
         return;
@@ -117,7 +118,7 @@ void TipList::scrollTo(const QModelIndex& index, ScrollHint hint)
     }
     // The rows that fit whole in the viewport with this one at the bottom: at least this one.
     const int row = index.row();
-    const int fitting = std::max(1, std::min(row + 1, viewport()->height() / rowHeight));
+    const int fitting = std::max(1, std::min(row + 1, viewportHeight() / rowHeight));
     int top = row;
     if (hint == PositionAtBottom)
         top = row - fitting + 1;
@@ -135,7 +136,7 @@ QModelIndex TipList::moveCursor(CursorAction action, Qt::KeyboardModifiers)
     if (!current.isValid())
         return m_model->index(0);
     // A page is one row less than the rows that fit, so the row left behind is still in sight.
-    const int page = std::max(1, viewport()->height() / rowHeight - 1);
+    const int page = std::max(1, viewportHeight() / rowHeight - 1);
     const int row = current.row();
     std::int64_t target = row;
     switch (action) {
@@ -212,7 +213,7 @@ void TipList::scrollContentsBy(int, int dy)
 
 void TipList::paintEvent(QPaintEvent* event)
 {
-    // The rows the damaged area meets, drawn by the delegate as the list view draws them.
+    // The rows the damaged area meets, each drawn by the delegate with the state Qt's item views give a row.
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     QPainter painter(viewport());

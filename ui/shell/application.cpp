@@ -4,6 +4,8 @@
 
 #include "accessibility.h"
 #include "appicon.h"
+#include "dispatch.h"
+#include "errorbox.h"
 #include "fonts.h"
 
 #include <QApplication>
@@ -44,6 +46,7 @@ void setUpApplication(QApplication& app)
     look::installFontSubstitutions();
     installItalianQtTexts(app);
     ui::installAccessibleInterfaces();
+    ui::setFailureReporter([](std::string_view message) { ErrorBox::show(message); });
     // Hiding the last panel or dialog must not end the program; closing the main window does, explicitly.
     app.setQuitOnLastWindowClosed(false);
 }

@@ -25,6 +25,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,6 +33,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -106,6 +108,104 @@ void namesBelow(QAccessibleInterface* node, QStringList& names)
     }
 }
 
+/// The flags of \a state that a screen reader reads of a list and its rows, by name.
+QString stateFlags(const QAccessible::State& state)
+{
+    QStringList set;
+    const std::pair<const char*, bool> flags[] = {
+        {"disabled", bool(state.disabled)},
+        {"selected", bool(state.selected)},
+        {"focusable", bool(state.focusable)},
+        {"focused", bool(state.focused)},
+        {"checkable", bool(state.checkable)},
+        {"checked", bool(state.checked)},
+        {"readOnly", bool(state.readOnly)},
+        {"invisible", bool(state.invisible)},
+        {"offscreen", bool(state.offscreen)},
+        {"selectable", bool(state.selectable)},
+        {"multiSelectable", bool(state.multiSelectable)},
+        {"extSelectable", bool(state.extSelectable)},
+        {"editable", bool(state.editable)},
+        {"active", bool(state.active)},
+    };
+    for (const auto& [name, on] : flags) {
+        if (on)
+            set << QLatin1String(name);
+    }
+    return set.join(u',');
+}
+
+/// What a screen reader reads of \a view: the list itself, its table, and each row, with the rows'
+/// rectangles from the viewport's corner; \a results are what the steps taken before returned.
+QStringList screenReaderSees(QAbstractItemView* view, const QStringList& results)
+{
+    QStringList seen = results;
+    QAccessibleInterface* list = accessible(view);
+    QAccessibleTableInterface* table = list->tableInterface();
+    if (!table)
+        return seen << QStringLiteral("no table");
+    const auto indexOf = [&](QAccessibleInterface* child) { return child ? list->indexOfChild(child) : -1; };
+    const auto rows = [](const QList<int>& list) {
+        QStringList numbers;
+        for (const int n : list)
+            numbers << QString::number(n);
+        return numbers.join(u',');
+    };
+    seen << QStringLiteral("list: role %1, name %2, description %3, value %4, state %5, actions %6")
+                .arg(int(list->role()))
+                .arg(list->text(QAccessible::Name), list->text(QAccessible::Description),
+                     list->text(QAccessible::Value), stateFlags(list->state()))
+                .arg(list->actionInterface() ? list->actionInterface()->actionNames().join(u',')
+                                             : QStringLiteral("none"));
+    seen << QStringLiteral("children %1, rows %2, columns %3, focus child %4, row description %5, column %6")
+                .arg(list->childCount())
+                .arg(table->rowCount())
+                .arg(table->columnCount())
+                .arg(indexOf(list->focusChild()))
+                .arg(table->rowDescription(0), table->columnDescription(0));
+    seen << QStringLiteral("selected rows %1, columns %2, cells %3; counts %4 %5 %6; column selected %7")
+                .arg(rows(table->selectedRows()), rows(table->selectedColumns()))
+                .arg(table->selectedCells().size())
+                .arg(table->selectedRowCount())
+                .arg(table->selectedColumnCount())
+                .arg(table->selectedCellCount())
+                .arg(table->isColumnSelected(0));
+    const QPoint corner = view->viewport()->mapToGlobal(QPoint(0, 0));
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* row = list->child(i);
+        QAccessibleTableCellInterface* cell = row->tableCellInterface();
+        QAccessibleActionInterface* actions = row->actionInterface();
+        const QRect rect = row->rect();
+        seen << QStringLiteral(
+                    "row %1: role %2, name %3, index %4, state %5, cell %6,%7 of %8x%9, selected %10, "
+                    "same as cell %11, at %12, rect %13,%14 %15x%16, actions %17, children %18")
+                    .arg(i)
+                    .arg(int(row->role()))
+                    .arg(row->text(QAccessible::Name))
+                    .arg(list->indexOfChild(row))
+                    .arg(stateFlags(row->state()))
+                    .arg(cell ? cell->rowIndex() : -2)
+                    .arg(cell ? cell->columnIndex() : -2)
+                    .arg(cell ? cell->rowExtent() : -2)
+                    .arg(cell ? cell->columnExtent() : -2)
+                    .arg(cell && cell->isSelected())
+                    .arg(table->cellAt(i, 0) == row)
+                    .arg(rect.isEmpty() ? -2 : indexOf(list->childAt(rect.center().x(), rect.center().y())))
+                    .arg(rect.x() - corner.x())
+                    .arg(rect.y() - corner.y())
+                    .arg(rect.width())
+                    .arg(rect.height())
+                    .arg(actions ? actions->actionNames().join(u',') : QStringLiteral("none"))
+                    .arg(row->childCount());
+        seen << QStringLiteral("  row %1 read back: row %2, same parent %3, table %4")
+                    .arg(i)
+                    .arg(table->isRowSelected(i))
+                    .arg(row->parent() == list)
+                    .arg(cell && cell->table() == list);
+    }
+    return seen;
+}
+
 } // namespace
 
 class AccessibilityTest final : public QObject, private ui::test::ProgramFixture {
@@ -124,6 +224,8 @@ private slots:
     void everyShownComponentHasAName_data();
     void everyShownComponentHasAName();
     void catalogueRowsReadAsDrawn();
+    void catalogueListReadsAsQtsList_data();
+    void catalogueListReadsAsQtsList();
     void titlePanelReadsTheChosenTitle();
     void choosingARowThroughTheScreenReaderShowsItsTip();
     void searchResultsAreReadAndChosenThroughTheScreenReader();
@@ -311,6 +413,122 @@ void AccessibilityTest::catalogueRowsReadAsDrawn()
         QCOMPARE(cell->role(), QAccessible::ListItem);
         QCOMPARE(cell->text(QAccessible::Name), titles[std::size_t(row)].second);
     }
+}
+
+void AccessibilityTest::catalogueListReadsAsQtsList_data()
+{
+    // What a screen reader does to the list; each step returns what it reports, for both lists alike.
+    using Step = std::function<QStringList(QAbstractItemView*)>;
+    QTest::addColumn<Step>("step");
+    const auto table = [](QAbstractItemView* view) { return accessible(view)->tableInterface(); };
+    const auto toggle = [](QAbstractItemView* view, int row) {
+        accessible(view)->child(row)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    };
+    const auto result = [](bool done) {
+        return QStringList{done ? QStringLiteral("done") : QStringLiteral("refused")};
+    };
+    // clang-format off
+    QTest::addRow("as loaded") << Step([](QAbstractItemView*) { return QStringList(); });
+    QTest::addRow("row made current from code") << Step([](QAbstractItemView* view) {
+        view->selectionModel()->setCurrentIndex(view->model()->index(3, 0), QItemSelectionModel::NoUpdate);
+        return QStringList();
+    });
+    QTest::addRow("no current row") << Step([](QAbstractItemView* view) {
+        view->selectionModel()->clearCurrentIndex();
+        return QStringList();
+    });
+    QTest::addRow("list without the focus") << Step([](QAbstractItemView* view) {
+        view->clearFocus();
+        return QStringList();
+    });
+    QTest::addRow("list disabled") << Step([](QAbstractItemView* view) {
+        view->setEnabled(false);
+        return QStringList();
+    });
+    QTest::addRow("scrolled to the last row") << Step([](QAbstractItemView* view) {
+        view->scrollTo(view->model()->index(view->model()->rowCount() - 1, 0));
+        return QStringList();
+    });
+    QTest::addRow("row selected through the table") << Step([=](QAbstractItemView* view) {
+        return result(table(view)->selectRow(2));
+    });
+    QTest::addRow("another row selected") << Step([=](QAbstractItemView* view) {
+        return result(table(view)->selectRow(2)) + result(table(view)->selectRow(3));
+    });
+    QTest::addRow("the one selected row unselected") << Step([=](QAbstractItemView* view) {
+        return result(table(view)->selectRow(2)) + result(table(view)->unselectRow(2));
+    });
+    QTest::addRow("a row not selected unselected") << Step([=](QAbstractItemView* view) {
+        return result(table(view)->unselectRow(1));
+    });
+    QTest::addRow("no such row selected") << Step([=](QAbstractItemView* view) {
+        return result(table(view)->selectRow(99)) + result(table(view)->selectRow(-1));
+    });
+    QTest::addRow("the column selected") << Step([=](QAbstractItemView* view) {
+        return result(table(view)->selectColumn(0)) + result(table(view)->selectColumn(1));
+    });
+    QTest::addRow("the column unselected") << Step([=](QAbstractItemView* view) {
+        return result(table(view)->selectRow(3)) + result(table(view)->unselectColumn(0));
+    });
+    QTest::addRow("row toggled by its action") << Step([=](QAbstractItemView* view) {
+        toggle(view, 1);
+        return QStringList();
+    });
+    QTest::addRow("selected row toggled again") << Step([=](QAbstractItemView* view) {
+        toggle(view, 1);
+        toggle(view, 1);
+        return QStringList();
+    });
+    QTest::addRow("toggled from one row to another") << Step([=](QAbstractItemView* view) {
+        toggle(view, 1);
+        toggle(view, 5);
+        return QStringList();
+    });
+    // clang-format on
+}
+
+void AccessibilityTest::catalogueListReadsAsQtsList()
+{
+    // Qt's own list view over the same rows, drawn by the same delegate, is what screen readers have
+    // always read; the catalogue list must read the same. The one difference is the program's: the focus
+    // mark follows a row selected by a screen reader, so the plain list is given the same current row.
+    using Step = std::function<QStringList(QAbstractItemView*)>;
+    QFETCH(Step, step);
+    TipList ours;
+    QByteArray bytes;
+    for (const auto& [title, shown] : titles)
+        bytes += title + "\r\n";
+    ours.setCatalogue(tips::Catalogue::fromBytes(bytes.toStdString()));
+    QListView plain;
+    plain.setModel(ours.model());
+    plain.setItemDelegate(ours.itemDelegate());
+    plain.setUniformItemSizes(true);
+    plain.setSelectionMode(QAbstractItemView::SingleSelection);
+    plain.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    plain.selectionModel()->setCurrentIndex(ours.currentIndex(), QItemSelectionModel::NoUpdate);
+    QList<QStringList> seen;
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(&ours), static_cast<QAbstractItemView*>(&plain)}) {
+        view->setFont(ours.font());
+        view->setAccessibleName(QStringLiteral("Elenco"));
+        view->setAccessibleDescription(QStringLiteral("I titoli"));
+        // Four rows and a half in sight, so that some are out of it.
+        view->resize(160, 4 * TipList::rowHeight + TipList::rowHeight / 2 + 2 * view->frameWidth());
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        view->setFocus();
+        const QStringList results = step(view);
+        if (view == &plain && ours.currentIndex().row() != plain.currentIndex().row() &&
+            ours.selectedRow() >= 0)
+            plain.selectionModel()->setCurrentIndex(plain.model()->index(ours.currentRow(), 0),
+                                                    QItemSelectionModel::NoUpdate);
+        QApplication::processEvents();
+        seen << screenReaderSees(view, results);
+        view->hide();
+    }
+    QCOMPARE(seen[0], seen[1]);
 }
 
 void AccessibilityTest::titlePanelReadsTheChosenTitle()

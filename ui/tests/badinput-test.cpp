@@ -41,7 +41,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-using ui::test::AsUnprivilegedUser;
+using testsupport::AsUnprivilegedUser;
 using ui::test::Collection;
 using ui::test::frame;
 using ui::test::parts;

@@ -72,6 +72,7 @@ private slots:
     void dispatchReportsWhatAHandlerThrows();
     void failureWhileReportingGoesToStandardError_data();
     void failureWhileReportingGoesToStandardError();
+    void failureGoesToTheInstalledReporterUnlessASinkTakesIt();
     void menuItemsAndSignalsReachTheirHandlersUnderTheCatch_data();
     void menuItemsAndSignalsReachTheirHandlersUnderTheCatch();
 
@@ -265,6 +266,29 @@ void ComponentsTest::failureWhileReportingGoesToStandardError()
     const auto restore = qScopeGuard([] { ui::setFailureSink({}); });
     QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
     ui::dispatch([] { throw tips::Failure(tips::messages::cannotOpenFile("Lista.txt")); });
+}
+
+void ComponentsTest::failureGoesToTheInstalledReporterUnlessASinkTakesIt()
+{
+    QStringList reported, sunk;
+    const auto failing = [] { throw tips::Failure(tips::messages::cannotOpenFile("Lista.txt")); };
+    const auto restore = qScopeGuard([] {
+        ui::setFailureSink({});
+        ui::setFailureReporter({});
+    });
+    // No reporter yet, as for a control used alone: the message is not lost.
+    QTest::ignoreMessage(QtWarningMsg, "Varnok: Cannot open file Lista.txt");
+    ui::dispatch(failing);
+
+    ui::setFailureReporter(
+        [&](std::string_view m) { reported << QString::fromUtf8(m.data(), qsizetype(m.size())); });
+    ui::dispatch(failing);
+    ui::setFailureSink([&](std::string_view m) { sunk << QString::fromUtf8(m.data(), qsizetype(m.size())); });
+    ui::dispatch(failing);
+    ui::setFailureSink({});
+    ui::dispatch(failing);
+    QCOMPARE(reported, QStringList(2, QStringLiteral("Cannot open file Lista.txt")));
+    QCOMPARE(sunk, QStringList{QStringLiteral("Cannot open file Lista.txt")});
 }
 
 namespace {

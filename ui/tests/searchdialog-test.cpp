@@ -12,6 +12,7 @@
 #include "programfixture.h"
 #include "resultlist.h"
 #include "tiplist.h"
+#include "tiprow.h"
 #include "tips/failure.h"
 #include "tips/files.h"
 
@@ -86,6 +87,8 @@ private slots:
     void failedSearchKeepsWhatItFound();
     void choosingAnEntryAfterTheMainWindowChanged_data();
     void choosingAnEntryAfterTheMainWindowChanged();
+    void tipNumberBecomesARowOnlyWhereAListHasOne_data();
+    void tipNumberBecomesARowOnlyWhereAListHasOne();
     void keysInTheDialog_data();
     void keysInTheDialog();
     void searchFieldLeavesTheMainWindowsShortcutsAlone_data();
@@ -402,6 +405,30 @@ void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged()
         QCOMPARE(m_failures.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(m_failures.front()), message);
     }
+}
+
+void SearchDialogTest::tipNumberBecomesARowOnlyWhereAListHasOne_data()
+{
+    QTest::addColumn<qint64>("tip");
+    QTest::addColumn<int>("row");
+
+    constexpr qint64 maxInt = std::numeric_limits<int>::max();
+    QTest::addRow("first") << qint64(1) << 0;
+    QTest::addRow("last a list can hold") << maxInt + 1 << int(maxInt);
+    QTest::addRow("beyond any list") << maxInt + 2 << -1;
+    QTest::addRow("its low 32 bits a row") << (qint64(1) << 32) + 5 << -1;
+    QTest::addRow("zero") << qint64(0) << -1;
+    QTest::addRow("negative") << qint64(std::numeric_limits<int>::min()) << -1;
+}
+
+void SearchDialogTest::tipNumberBecomesARowOnlyWhereAListHasOne()
+{
+    QFETCH(qint64, tip);
+    QFETCH(int, row);
+
+    QCOMPARE(ui::rowOfTip(tip), row);
+    if (row >= 0)
+        QCOMPARE(ui::tipOfRow(row), tip);
 }
 
 void SearchDialogTest::keysInTheDialog_data()

@@ -4,6 +4,7 @@
 // scrolls, where the keys, clicks and the wheel lead, and what a screen reader is told, from a few rows to a
 // million.
 
+#include "accessibility.h"
 #include "tiplist.h"
 
 #include <QAccessible>
@@ -54,16 +55,24 @@ class TipListTest final : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void rowsLieByTheirNumberAndTheScroll_data();
     void rowsLieByTheirNumberAndTheScroll();
     void keysMoveByRowsAndByPages_data();
     void keysMoveByRowsAndByPages();
     void rowSelectedFromCodeComesIntoSight();
+    void listNotShownPlacesRowsByItsSize();
     void clickedRowComesIntoSightUnlessTheUserScrolls();
     void wheelScrollsByLines();
     void scrolledRowsAreDrawnAsBefore();
     void screenReaderCellsLieOverTheirRows();
+    void screenReaderRowsAreThoseOfTheRowsShown();
 };
+
+void TipListTest::initTestCase()
+{
+    ui::installAccessibleInterfaces();
+}
 
 void TipListTest::rowsLieByTheirNumberAndTheScroll_data()
 {
@@ -181,6 +190,24 @@ void TipListTest::rowSelectedFromCodeComesIntoSight()
     QCOMPARE(list->visualRect(list->model()->index(0, 0)).top(), 0);
 }
 
+void TipListTest::listNotShownPlacesRowsByItsSize()
+{
+    // A row chosen from code before the list is first shown scrolls and pages by the size the list is given,
+    // not by a viewport that is laid out only once it is shown.
+    TipList list;
+    list.resize(200, 100);
+    list.setCatalogue(tips::Catalogue::fromBytes(titles(1000)));
+    QCOMPARE(list.verticalScrollBar()->pageStep(), 6);
+    QCOMPARE(list.verticalScrollBar()->maximum(), 994);
+    list.selectRow(500);
+    QCOMPARE(top(list), 495);
+    list.resize(200, 200);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.verticalScrollBar()->pageStep(), 12);
+    QCOMPARE(list.visualRect(list.model()->index(500, 0)).top(), 5 * rowHeight);
+}
+
 void TipListTest::clickedRowComesIntoSightUnlessTheUserScrolls()
 {
     const auto list = shownList(20, 100);
@@ -270,6 +297,33 @@ void TipListTest::screenReaderCellsLieOverTheirRows()
         const QRect onScreen(list->viewport()->mapToGlobal(drawn.topLeft()), drawn.size());
         QCOMPARE(table->cellAt(row, 0)->rect(), onScreen);
     }
+}
+
+void TipListTest::screenReaderRowsAreThoseOfTheRowsShown()
+{
+    // A row is made when it is first read and kept; once the rows are replaced, a row read before reads
+    // as gone, and the same row asked for again reads the new title.
+    const auto list = shownList(1000000, 100);
+    QVERIFY(list);
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list.get());
+    QCOMPARE(view->childCount(), 1000000);
+    QAccessibleInterface* last = view->child(999999);
+    QVERIFY(last);
+    QCOMPARE(view->child(999999), last);
+    QCOMPARE(view->indexOfChild(last), 999999);
+    QCOMPARE(last->text(QAccessible::Name), QStringLiteral("1000000 - Tip numero 1000000"));
+    const QAccessible::Id lastId = QAccessible::uniqueId(last);
+    QCOMPARE(view->child(1)->text(QAccessible::Name), QStringLiteral("2 - Tip numero 2"));
+    QVERIFY(!view->child(1000000));
+    QVERIFY(!view->child(-1));
+
+    list->setCatalogue(tips::Catalogue::fromBytes("uno\r\ndue\r\n"));
+    QCOMPARE(view->childCount(), 2);
+    QAccessibleInterface* gone = QAccessible::accessibleInterface(lastId);
+    QVERIFY(!gone || !gone->isValid());
+    QCOMPARE(view->child(1)->text(QAccessible::Name), QStringLiteral("due"));
+    QCOMPARE(view->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("uno"));
+    QVERIFY(!view->child(2));
 }
 
 QTEST_MAIN(TipListTest)

@@ -11,6 +11,7 @@
 #include "memo.h"
 #include "splitter.h"
 #include "tiplist.h"
+#include "tiprow.h"
 #include "tips/failure.h"
 #include "tips/files.h"
 #include "tips/readahead.h"
@@ -207,7 +208,7 @@ void TVNKForm::Info1Click()
 void TVNKForm::showCurrentTip()
 {
     ui.Panel1->setCaption(ui.ListBox1->currentText());
-    ui.Memo1->loadText(tips::loadTipText(ui.ListBox1->currentRow() + 1));
+    ui.Memo1->loadText(tips::loadTipText(ui::tipOfRow(ui.ListBox1->currentRow())));
 }
 
 const tips::Catalogue& TVNKForm::catalogue() const

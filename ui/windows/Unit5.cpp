@@ -8,6 +8,7 @@
 #include "mainwindowaccess.h"
 #include "platform.h"
 #include "resultlist.h"
+#include "tiprow.h"
 #include "tips/search.h"
 
 #include <QApplication>
@@ -196,7 +197,7 @@ void TTrovaForm::BitBtn1Click()
     {
         const BusyCursor busy(this);
         const tips::Needle needle(ui.Edit1->text().toStdString());
-        const auto found = [this](int tipNumber) { ui.FindBox->append(tipNumber); };
+        const auto found = [this](tips::TipNumber tipNumber) { ui.FindBox->append(tipNumber); };
         if (ui.RadioButton1->isChecked())
             tips::searchTitles(m_main.catalogue(), needle, found);
         else
@@ -216,8 +217,8 @@ void TTrovaForm::BitBtn2Click()
 
 void TTrovaForm::FindBoxClick()
 {
-    const int tipNumber = tips::tipNumberOfEntry(ui.FindBox->currentText().toStdString());
-    m_main.selectRow(tipNumber - 1);
+    const tips::TipNumber tipNumber = tips::tipNumberOfEntry(ui.FindBox->currentText().toStdString());
+    m_main.selectRow(ui::rowOfTip(tipNumber));
     m_main.showCurrentTip();
     m_main.focusWindow();
 }

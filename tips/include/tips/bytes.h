@@ -3,19 +3,14 @@
 #pragma once
 
 // Byte scanning shared by the catalogue, the encodings and the search. Eight bytes are tested at a time
-// in a 64-bit word, or sixteen with SSE2 where every x86-64 processor has it: the catalogue and the tip
-// bodies are scanned whole, so these loops are the hot ones.
+// in a 64-bit word: the catalogue and the tip bodies are scanned whole, so these loops are the hot ones.
+// Sixteen at a time with SSE2, where every x86-64 processor has it, in the library's sse2/simd.h.
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-
-#if defined(__SSE2__) || defined(_M_X64)
-#define TIPS_HAVE_SSE2 1
-#include <emmintrin.h>
-#endif
 
 namespace tips {
 
@@ -76,6 +71,25 @@ inline void foldCopy(char* to, const char* from, std::size_t n)
         to[i] = from[i] >= 'A' && from[i] <= 'Z' ? char(from[i] + ('a' - 'A')) : from[i];
 }
 
+/// \a c with "A" to "Z" turned into small letters.
+constexpr unsigned char foldByte(char c)
+{
+    const unsigned char b = static_cast<unsigned char>(c);
+    return b >= 'A' && b <= 'Z' ? b + ('a' - 'A') : b;
+}
+
+/// True when the \a n bytes at \a text, folded, are those at \a folded.
+inline bool equalFolded(const char* text, const char* folded, std::size_t n)
+{
+    for (; n >= 8; n -= 8, text += 8, folded += 8)
+        if (word::fold(word::load(text)) != word::load(folded))
+            return false;
+    for (; n > 0; --n, ++text, ++folded)
+        if (foldByte(*text) != static_cast<unsigned char>(*folded))
+            return false;
+    return true;
+}
+
 /// Turns "A" to "Z" in the \a n bytes at \a p into small letters.
 inline void foldInPlace(char* p, std::size_t n)
 {
@@ -95,17 +109,6 @@ inline std::size_t findBreakOrNul(const char* p, std::size_t pos, std::size_t n)
         if (pos == n)
             return n;
     }
-}
-
-/// First occurrence of \a needle (not empty) in \a haystack, or nullptr.
-inline const char* findBytes(std::string_view haystack, std::string_view needle)
-{
-#if defined(__GLIBC__)
-    return static_cast<const char*>(::memmem(haystack.data(), haystack.size(), needle.data(), needle.size()));
-#else
-    const std::size_t at = haystack.find(needle);
-    return at == std::string_view::npos ? nullptr : haystack.data() + at;
-#endif
 }
 
 /// Which of 64 bytes are CR, LF or NUL: bit i of each mask stands for byte i.
@@ -141,29 +144,6 @@ inline BreakMasks breakMasksPortable(const char* p)
         }
     }
     return m;
-}
-
-/// The masks of the 64 bytes at \a p.
-inline BreakMasks breakMasks(const char* p)
-{
-#ifdef TIPS_HAVE_SSE2
-    const __m128i crs = _mm_set1_epi8('\r');
-    const __m128i lfs = _mm_set1_epi8('\n');
-    const __m128i nuls = _mm_setzero_si128();
-    BreakMasks m;
-    for (int k = 0; k < 4; ++k) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-        const auto bits = [&](__m128i c) {
-            return std::uint64_t(std::uint16_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c)))) << (16 * k);
-        };
-        m.cr |= bits(crs);
-        m.lf |= bits(lfs);
-        m.nul |= bits(nuls);
-    }
-    return m;
-#else
-    return breakMasksPortable(p);
-#endif
 }
 
 /// Length of the text before the first NUL byte of \a s.

@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-namespace ui::test {
+namespace testsupport {
 
 namespace {
 constexpr uid_t nobody = 65534;
@@ -23,4 +23,4 @@ AsUnprivilegedUser::~AsUnprivilegedUser()
         (void)!::setegid(0);
 }
 
-} // namespace ui::test
+} // namespace testsupport

@@ -2,8 +2,6 @@
 
 #include "dispatch.h"
 
-#include "errorbox.h"
-
 #include <QtGlobal>
 
 #include <utility>
@@ -11,12 +9,23 @@
 namespace ui {
 
 namespace {
+FailureSink& failureReporter()
+{
+    static FailureSink reporter;
+    return reporter;
+}
+
 FailureSink& failureSink()
 {
     static FailureSink sink;
     return sink;
 }
 } // namespace
+
+void setFailureReporter(FailureSink reporter)
+{
+    failureReporter() = std::move(reporter);
+}
 
 void setFailureSink(FailureSink sink)
 {
@@ -37,8 +46,10 @@ void reportFailure(std::string_view message) noexcept
     try {
         if (failureSink())
             failureSink()(message);
+        else if (failureReporter())
+            failureReporter()(message);
         else
-            ErrorBox::show(message);
+            qWarning("Varnok: %.*s", int(message.size()), message.data());
     } catch (const std::bad_alloc&) {
         warnUnshown(message, "Out of memory");
     } catch (const std::exception& e) {

@@ -2,17 +2,15 @@
 
 #pragma once
 
-#include <QtGlobal>
-
-namespace ui::test {
+namespace testsupport {
 
 /// Files are opened as the user "nobody" while this lives, when it is asked to and the tests run as root,
-/// who opens any file whatever its mode.
+/// who opens any file whatever its mode. Where there is no such user, what is asked for can't be done.
 class AsUnprivilegedUser final {
-    Q_DISABLE_COPY_MOVE(AsUnprivilegedUser)
-
 public:
-    explicit AsUnprivilegedUser(bool wanted);
+    explicit AsUnprivilegedUser(bool wanted = true);
+    AsUnprivilegedUser(const AsUnprivilegedUser&) = delete;
+    AsUnprivilegedUser& operator=(const AsUnprivilegedUser&) = delete;
     ~AsUnprivilegedUser();
 
     /// False when the user was to change and could not.
@@ -23,4 +21,4 @@ private:
     bool m_active = true;
 };
 
-} // namespace ui::test
+} // namespace testsupport

@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+
+#include "tips/finder.h"
+
+namespace tips {
+
+const char* FoldedFinder::find(std::string_view text) const
+{
+    return findPortable(text);
+}
+
+} // namespace tips
