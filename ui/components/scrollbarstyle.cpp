@@ -14,8 +14,8 @@
 namespace {
 
 /// Qt's raster engine hands a fill of 96 spans or more to its thread pool and waits for it, which costs more
-/// than the fill itself at a scroll bar's size. A rectangle's outline takes two spans a row, so no more than
-/// this many rows are drawn at a time.
+/// than the fill itself at a scroll bar's size. An outline in a colour with alpha takes two spans a row and
+/// one a pixel along the bar's width, so no more than this many rows are drawn at a time.
 constexpr int rowsPerBand = 30;
 
 /// Whether every pixel of \a image is opaque, so that drawing it covers what is under it as the bar does.
@@ -76,8 +76,9 @@ void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOpti
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    // The parts in Fusion's order, each on what was drawn before it: the slider, tall as the bar or
-    // nearly, in bands over its own rows, the short buttons at once.
+    // The parts in Fusion's order, each on what was drawn before it: the slider, which may be as long as
+    // the bar, in bands over its own rows (its outline is drawn a pixel outside its rectangle), then the
+    // arrow buttons, small enough to be drawn at once.
     QStyleOptionSlider part = *bar;
     part.subControls = bar->subControls & SC_ScrollBarSlider;
     if (part.subControls) {
@@ -91,7 +92,7 @@ void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOpti
     part.subControls = bar->subControls & ~(SC_ScrollBarGroove | SC_ScrollBarSlider);
     if (part.subControls)
         draw(image, part, 0, image.height(), image.height(), *painter, widget);
-    // An image of the device's format is copied row by row, in bands that the raster engine copies itself.
+    // Copied in bands too, each few enough rows for the raster engine to copy on this thread.
     for (int top = 0; top < image.height(); top += 3 * rowsPerBand) {
         const int rows = std::min(3 * rowsPerBand, image.height() - top);
         painter->drawImage(QPoint(bar->rect.left(), bar->rect.top() + top), image,

@@ -8,18 +8,19 @@
 class QScrollBar;
 class QStyleOptionSlider;
 
-/// The application's style for a view's scroll bars, drawing the same pixels for less. Qt's raster engine
-/// hands every fill of more than 95 rows to its thread pool and waits for it, which costs more than the
-/// fill itself at a scroll bar's size: so the bar is drawn into an image, in bands of fewer rows, and the
-/// image onto the bar. Fusion's groove, a gradient over the whole bar that doesn't change with the range
-/// or the value, is kept as an image while the bar's size, state and palette stay the same.
+/// Fusion for a view's scroll bars, drawing Fusion's pixels for less. Qt's raster engine hands every fill
+/// of 96 spans or more to its thread pool and waits for it, which costs more than the fill itself at a
+/// scroll bar's size (a span is a row of a fill, or a single pixel of an outline in a colour with alpha):
+/// so the bar is drawn into an image, its tall parts in bands of fewer rows, and the image onto the bar.
+/// The groove, a gradient over the whole bar that doesn't change with the range or the value, is kept as
+/// an image while the bar's size, state and palette stay the same.
 class ScrollBarStyle final : public QProxyStyle {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ScrollBarStyle)
 
 public:
     /// Gives \a bar a style of its own that draws as the application's style does, owned by the bar. Left
-    /// as it is when that style can't be made again by its name, or when style sheets are in use.
+    /// as it is unless the application's style is Fusion, without style sheets.
     static void install(QScrollBar* bar);
 
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
