@@ -6,9 +6,10 @@
 
 namespace ui {
 
-void readFontConfiguration()
+bool readFontConfiguration()
 {
     FcInit();
+    return true;
 }
 
 } // namespace ui

@@ -4,6 +4,9 @@
 
 namespace ui {
 
-void readFontConfiguration() {}
+bool readFontConfiguration()
+{
+    return false;
+}
 
 } // namespace ui
