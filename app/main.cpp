@@ -17,8 +17,8 @@ int main(int argc, char* argv[])
     if (const auto status = ui::takeCommandLine(argc, argv))
         return *status;
     // The working directory is settled: while the application and the windows are made, threads of their
-    // own read the catalogue, which a main window shown at once loads as it is shown, the font
-    // configuration and Qt's font database, and load Qt's image plugins.
+    // own read the catalogue, which a main window shown at once loads as it is shown, and the font
+    // configuration, and load Qt's image plugins.
     const ui::ShowRequest request = ui::startupShowRequest();
     auto readAhead =
         request == ui::ShowRequest::Normal ? std::make_unique<tips::CatalogueReadAhead>() : nullptr;

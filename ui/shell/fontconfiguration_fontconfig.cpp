@@ -6,10 +6,9 @@
 
 namespace ui {
 
-bool readFontConfiguration()
+void readFontConfiguration()
 {
     FcInit();
-    return true;
 }
 
 } // namespace ui

@@ -4,9 +4,6 @@
 
 namespace ui {
 
-bool readFontConfiguration()
-{
-    return false;
-}
+void readFontConfiguration() {}
 
 } // namespace ui
