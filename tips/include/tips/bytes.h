@@ -111,17 +111,6 @@ inline std::size_t findBreakOrNul(const char* p, std::size_t pos, std::size_t n)
     }
 }
 
-/// First occurrence of \a needle (not empty) in \a haystack, or nullptr.
-inline const char* findBytes(std::string_view haystack, std::string_view needle)
-{
-#if defined(__GLIBC__)
-    return static_cast<const char*>(::memmem(haystack.data(), haystack.size(), needle.data(), needle.size()));
-#else
-    const std::size_t at = haystack.find(needle);
-    return at == std::string_view::npos ? nullptr : haystack.data() + at;
-#endif
-}
-
 /// Which of 64 bytes are CR, LF or NUL: bit i of each mask stands for byte i.
 struct BreakMasks {
     std::uint64_t cr = 0;
