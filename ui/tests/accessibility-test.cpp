@@ -417,7 +417,8 @@ void AccessibilityTest::catalogueRowsReadAsDrawn()
 
 void AccessibilityTest::catalogueListReadsAsQtsList_data()
 {
-    // What a screen reader does to the list; each step returns what it reports, for both lists alike.
+    // What a screen reader does to the list; each step returns what it reports, for both lists alike. Two
+    // calls in one step are made in turn, one statement each: the operands of + may run in either order.
     using Step = std::function<QStringList(QAbstractItemView*)>;
     QTest::addColumn<Step>("step");
     const auto table = [](QAbstractItemView* view) { return accessible(view)->tableInterface(); };
@@ -453,22 +454,27 @@ void AccessibilityTest::catalogueListReadsAsQtsList_data()
         return result(table(view)->selectRow(2));
     });
     QTest::addRow("another row selected") << Step([=](QAbstractItemView* view) {
-        return result(table(view)->selectRow(2)) + result(table(view)->selectRow(3));
+        const QStringList first = result(table(view)->selectRow(2));
+        return first + result(table(view)->selectRow(3));
     });
     QTest::addRow("the one selected row unselected") << Step([=](QAbstractItemView* view) {
-        return result(table(view)->selectRow(2)) + result(table(view)->unselectRow(2));
+        const QStringList first = result(table(view)->selectRow(2));
+        return first + result(table(view)->unselectRow(2));
     });
     QTest::addRow("a row not selected unselected") << Step([=](QAbstractItemView* view) {
         return result(table(view)->unselectRow(1));
     });
     QTest::addRow("no such row selected") << Step([=](QAbstractItemView* view) {
-        return result(table(view)->selectRow(99)) + result(table(view)->selectRow(-1));
+        const QStringList first = result(table(view)->selectRow(99));
+        return first + result(table(view)->selectRow(-1));
     });
     QTest::addRow("the column selected") << Step([=](QAbstractItemView* view) {
-        return result(table(view)->selectColumn(0)) + result(table(view)->selectColumn(1));
+        const QStringList first = result(table(view)->selectColumn(0));
+        return first + result(table(view)->selectColumn(1));
     });
     QTest::addRow("the column unselected") << Step([=](QAbstractItemView* view) {
-        return result(table(view)->selectRow(3)) + result(table(view)->unselectColumn(0));
+        const QStringList first = result(table(view)->selectRow(3));
+        return first + result(table(view)->unselectColumn(0));
     });
     QTest::addRow("row toggled by its action") << Step([=](QAbstractItemView* view) {
         toggle(view, 1);
@@ -520,8 +526,7 @@ void AccessibilityTest::catalogueListReadsAsQtsList()
         QVERIFY(QTest::qWaitForWindowActive(view));
         view->setFocus();
         const QStringList results = step(view);
-        if (view == &plain && ours.currentIndex().row() != plain.currentIndex().row() &&
-            ours.selectedRow() >= 0)
+        if (view == &plain && ours.currentIndex().row() != plain.currentIndex().row())
             plain.selectionModel()->setCurrentIndex(plain.model()->index(ours.currentRow(), 0),
                                                     QItemSelectionModel::NoUpdate);
         QApplication::processEvents();
