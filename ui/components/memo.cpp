@@ -3,6 +3,7 @@
 #include "memo.h"
 
 #include "fonts.h"
+#include "scrollbarstyle.h"
 #include "tips/encoding.h"
 #include "tips/files.h"
 
@@ -27,6 +28,8 @@ Memo::Memo(QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(1);
+    ScrollBarStyle::install(horizontalScrollBar());
+    ScrollBarStyle::install(verticalScrollBar());
     setFont(look::font(look::courierNew, 12));
     QPalette colours = palette();
     colours.setColor(QPalette::Base, look::buttonFace());
@@ -215,7 +218,8 @@ void Memo::paintEvent(QPaintEvent* event)
     const qreal widest = m_lines.widestWidth();
     for (int line = from; line <= to; ++line) {
         m_lines.draw(painter, line, QPointF(x, top + (line - first) * height), m_cursor.selectionStart(),
-                     m_cursor.selectionEnd(), selection, line == caretLine ? m_cursor.position() : -1);
+                     m_cursor.selectionEnd(), selection, line == caretLine ? m_cursor.position() : -1,
+                     area.left(), area.right() + 1);
     }
     if (m_lines.widestWidth() != widest)
         updateScrollBars(); // a line drawn for the first time turned out wider than its columns said

@@ -6,6 +6,7 @@
 
 #include "memo.h"
 #include "memonavigation.h"
+#include "scrollbarstyle.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,6 +15,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -88,6 +90,8 @@ private slots:
     void wordsAreThoseOfQtsTextCursor();
     void drawsAsQtsPlainTextView_data();
     void drawsAsQtsPlainTextView();
+    void scrollBarsDrawAsPlainOnes_data();
+    void scrollBarsDrawAsPlainOnes();
     void mouseSetsCaretAndSelection();
     void spaceWheelAndTab();
     void contextMenuIsQtsOwnInEachLanguage();
@@ -283,20 +287,32 @@ void MemoTest::drawsAsQtsPlainTextView_data()
     QTest::addColumn<int>("anchor");
     QTest::addColumn<int>("position");
     QTest::addColumn<bool>("focused");
+    QTest::addColumn<int>("sideways"); // pixels scrolled to the right
     QTest::addRow("lines and tabs") << QStringLiteral("uno due\n\ttre\tquattro\n\nperch\u00e8 cos\u00ec") << 0
-                                    << 0 << false;
+                                    << 0 << false << 0;
     QTest::addRow("code and prose, where a shaping font would join letters")
         << QStringLiteral(
                "if (a != b && c->d >= 0) { f = \"fine\"; } // ffi fl --> <= ===\n"
                "\u00c8 cos\u00ec: \u20ac 5, \u201cvirgolette\u201d \u2014 fin\u00e9, \u00df\u00e6\u0153")
-        << 0 << 0 << false;
+        << 0 << 0 << false << 0;
     QTest::addRow("focused: the caret and the focus frame")
-        << QStringLiteral("uno due\ntre") << 5 << 5 << true;
-    QTest::addRow("focused with a selection") << QStringLiteral("uno due\ntre") << 9 << 2 << true;
+        << QStringLiteral("uno due\ntre") << 5 << 5 << true << 0;
+    QTest::addRow("focused with a selection") << QStringLiteral("uno due\ntre") << 9 << 2 << true << 0;
     QTest::addRow("selection over a line break")
-        << QStringLiteral("uno due\ntre quattro\ncinque") << 4 << 14 << false;
+        << QStringLiteral("uno due\ntre quattro\ncinque") << 4 << 14 << false << 0;
     QTest::addRow("scrolled text") << QString(QStringLiteral("riga di testo\t%1\n")).repeated(60) << 30 << 30
-                                   << false;
+                                   << false << 0;
+    // Lines of characters set one by one beside a line with a letter of another script, which needs the
+    // layout, and trailing blanks.
+    // clang-format off
+    QTest::addRow("lines drawn as runs beside lines laid out")
+        << QStringLiteral("Lat\u00edn-1 \u00a0\u00bf\u00a7\u00b1\u00b5 \u0150\u0151\u0142\u0107 \u2018\u2026\u2122 \u2500\u2502\u2588 +-=%$#@\n"
+                          "Greco \u03b1\u03b2\u03b3 in una riga latina\n"
+                          "blank in coda   ")
+        << 0 << 0 << false << 0;
+    // clang-format on
+    QTest::addRow("a wide line scrolled sideways, parts of it out of sight")
+        << (QStringLiteral("colonna %1 ").repeated(40) + u'\n').repeated(3) << 0 << 0 << false << 333;
 }
 
 void MemoTest::drawsAsQtsPlainTextView()
@@ -306,6 +322,7 @@ void MemoTest::drawsAsQtsPlainTextView()
     QFETCH(int, anchor);
     QFETCH(int, position);
     QFETCH(bool, focused);
+    QFETCH(int, sideways);
     Memo memo;
     memo.loadText(utf8(text));
     const auto plain = plainView(memo, text);
@@ -329,6 +346,7 @@ void MemoTest::drawsAsQtsPlainTextView()
         view->show();
         QVERIFY(QTest::qWaitForWindowExposed(view));
         view->verticalScrollBar()->setValue(text.count(u'\n') > 20 ? 7 : 0);
+        view->horizontalScrollBar()->setValue(sideways);
     }
     QCOMPARE(memo.verticalScrollBar()->maximum(), plain->verticalScrollBar()->maximum());
     QCOMPARE(memo.horizontalScrollBar()->maximum(), plain->horizontalScrollBar()->maximum());
@@ -339,6 +357,80 @@ void MemoTest::drawsAsQtsPlainTextView()
     QVERIFY(!got.isNull() && !expected.isNull());
     QCOMPARE(memo.hasFocus(), focused);
     QCOMPARE(got, expected);
+}
+
+void MemoTest::scrollBarsDrawAsPlainOnes_data()
+{
+    QTest::addColumn<Qt::Orientation>("orientation");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("maximum");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("mouse"); // "", "over" or "press": on the slider
+    // clang-format off
+    QTest::addRow("tall, a short slider at the top") << Qt::Vertical << 700 << 900 << 0 << QString();
+    QTest::addRow("tall, a short slider in the middle") << Qt::Vertical << 700 << 900 << 451 << QString();
+    QTest::addRow("tall, a short slider at the bottom") << Qt::Vertical << 700 << 900 << 900 << QString();
+    QTest::addRow("tall, a slider over several bands") << Qt::Vertical << 700 << 40 << 17 << QString();
+    QTest::addRow("tall, no range") << Qt::Vertical << 700 << 0 << 0 << QString();
+    QTest::addRow("tall, the mouse over the slider") << Qt::Vertical << 700 << 60 << 30 << QStringLiteral("over");
+    QTest::addRow("tall, the slider held") << Qt::Vertical << 700 << 60 << 30 << QStringLiteral("press");
+    QTest::addRow("short") << Qt::Vertical << 40 << 10 << 5 << QString();
+    QTest::addRow("wide, a wide slider") << Qt::Horizontal << 1100 << 300 << 120 << QString();
+    QTest::addRow("wide, a narrow slider at the end") << Qt::Horizontal << 1100 << 20000 << 20000 << QString();
+    QTest::addRow("wide, the slider held") << Qt::Horizontal << 1100 << 300 << 120 << QStringLiteral("press");
+    // clang-format on
+}
+
+void MemoTest::scrollBarsDrawAsPlainOnes()
+{
+    // Drawn through an image, in bands, on a kept groove: the pixels of a bar the style draws itself.
+    QFETCH(Qt::Orientation, orientation);
+    QFETCH(int, length);
+    QFETCH(int, maximum);
+    QFETCH(int, value);
+    QFETCH(QString, mouse);
+    QScrollBar ours(orientation), plain(orientation);
+    ScrollBarStyle::install(&ours);
+    QVERIFY(ours.style() != plain.style());
+    for (QScrollBar* bar : {&ours, &plain}) {
+        const QSize hint = bar->sizeHint();
+        bar->resize(orientation == Qt::Vertical ? QSize(hint.width(), length) : QSize(length, hint.height()));
+        bar->setRange(0, maximum);
+        bar->setPageStep(orientation == Qt::Vertical ? 50 : 1000);
+        bar->setValue(value);
+        bar->show();
+        QVERIFY(QTest::qWaitForWindowExposed(bar));
+        const QImage before = bar->grab().toImage();
+        QCOMPARE(bar->grab().toImage(), before); // the kept groove gives the same again
+        if (!mouse.isEmpty()) {
+            QStyleOptionSlider option;
+            option.initFrom(bar);
+            option.orientation = orientation;
+            option.minimum = 0;
+            option.maximum = maximum;
+            option.sliderPosition = option.sliderValue = value;
+            option.pageStep = bar->pageStep();
+            if (orientation == Qt::Horizontal)
+                option.state |= QStyle::State_Horizontal;
+            const QPoint slider =
+                bar->style()
+                    ->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar)
+                    .center();
+            // As the mouse coming over the bar makes it: under the mouse, a hover move onto the slider.
+            bar->setAttribute(Qt::WA_UnderMouse);
+            QHoverEvent hover(QEvent::HoverMove, slider, bar->mapToGlobal(slider), QPointF(-1, -1));
+            QCoreApplication::sendEvent(bar, &hover);
+            if (mouse == u"press")
+                QTest::mousePress(bar, Qt::LeftButton, {}, slider);
+            QVERIFY(bar->grab().toImage() != before); // the slider shows it
+        }
+    }
+    const QImage got = ours.grab().toImage();
+    QCOMPARE(got, plain.grab().toImage());
+    if (mouse == u"press") {
+        QTest::mouseRelease(&ours, Qt::LeftButton);
+        QTest::mouseRelease(&plain, Qt::LeftButton);
+    }
 }
 
 void MemoTest::mouseSetsCaretAndSelection()
