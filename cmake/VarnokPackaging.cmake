@@ -3,6 +3,10 @@
 # The Debian package of what `cmake --install` puts in place:
 #   cmake --build build && cpack -G DEB --config build/CPackConfig.cmake
 # writes varnok_<version>_<architecture>.deb, installing into /usr.
+if(WIN32)
+    include(VarnokPackagingWindows)
+    return()
+endif()
 if(CMAKE_CROSSCOMPILING OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
     return()
 endif()
