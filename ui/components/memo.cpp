@@ -3,7 +3,7 @@
 #include "memo.h"
 
 #include "fonts.h"
-#include "scrollbarstyle.h"
+#include "memoscrollbarstyle.h"
 #include "tips/encoding.h"
 #include "tips/files.h"
 

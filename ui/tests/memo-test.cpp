@@ -6,7 +6,7 @@
 
 #include "memo.h"
 #include "memonavigation.h"
-#include "scrollbarstyle.h"
+#include "memoscrollbarstyle.h"
 
 #include <QApplication>
 #include <QClipboard>

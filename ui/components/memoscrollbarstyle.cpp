@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "scrollbarstyle.h"
+#include "memoscrollbarstyle.h"
 
 #include <QApplication>
 #include <QPainter>
