@@ -44,7 +44,7 @@ void setUpApplication(QApplication& app)
     look::installFontSubstitutions();
     installItalianQtTexts(app);
     ui::installAccessibleInterfaces();
-    ui::setFailureReporter([](std::string_view message) { ErrorBox::show(message); });
+    ui::setFailureReporter([](std::string_view message) { ErrorBox::report(message); });
     // Hiding the last panel or dialog must not end the program; closing the main window does, explicitly.
     app.setQuitOnLastWindowClosed(false);
 }
