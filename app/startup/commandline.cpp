@@ -1,5 +1,8 @@
 #include "commandline.h"
 
+#include "console.h"
+#include "tips/files.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStringList>
@@ -66,6 +69,7 @@ std::optional<int> takeCommandLine(int argc, char** argv)
 {
     if (argc <= 1)
         return std::nullopt;
+    reachParentConsole();
 
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -74,9 +78,12 @@ std::optional<int> takeCommandLine(int argc, char** argv)
     QCommandLineParser parser;
     // "-platform" is one unknown option, not eight letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QStringLiteral(
-        "Shows the programming tips of the collection in FOLDER (by default the working folder):\n"
-        "its catalogue Lista.txt and the tips' texts in Dati/VNK<n>.vnk."));
+    parser.setApplicationDescription(
+        QStringLiteral(
+            "Shows the programming tips of the collection in FOLDER (by default the working folder):\n"
+            "its catalogue Lista.txt and the tips' texts in %1%2VNK<n>.vnk.")
+            .arg(QLatin1StringView(tips::tipFolderName.data(), qsizetype(tips::tipFolderName.size())),
+                 QChar::fromLatin1(tips::pathSeparator)));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
                                   QStringLiteral("Shows this help and ends."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
@@ -92,7 +99,9 @@ std::optional<int> takeCommandLine(int argc, char** argv)
     if (parser.isSet(help)) {
         // The usage line names the program as it was started; the parser takes that from the application.
         int appArgc = 1;
-        const QCoreApplication app(appArgc, argv);
+        QByteArray name = usageName(argv[0]);
+        char* appArgv[] = {name.data(), nullptr};
+        const QCoreApplication app(appArgc, appArgv);
         std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
         return 0;
     }

@@ -14,14 +14,6 @@
 #include <QTranslator>
 #include <QWidget>
 
-#include <csignal>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
 namespace ui {
 
 namespace {
@@ -47,34 +39,6 @@ void setUpApplication(QApplication& app)
     ui::setFailureReporter([](std::string_view message) { ErrorBox::report(message); });
     // Hiding the last panel or dialog must not end the program; closing the main window does, explicitly.
     app.setQuitOnLastWindowClosed(false);
-}
-
-namespace {
-void endNow(int)
-{
-    _exit(0);
-}
-} // namespace
-
-void endAtOnceOnSessionEnd()
-{
-#ifndef Q_OS_WIN
-    // Nothing is ever written, so there is nothing to finish: the process just ends.
-    std::signal(SIGTERM, endNow);
-    std::signal(SIGHUP, endNow);
-#endif
-}
-
-ShowRequest startupShowRequest()
-{
-#ifdef Q_OS_WIN
-    STARTUPINFOW info{};
-    info.cb = sizeof info;
-    GetStartupInfoW(&info);
-    if ((info.dwFlags & STARTF_USESHOWWINDOW) && info.wShowWindow == SW_SHOWMINNOACTIVE)
-        return ShowRequest::Minimized;
-#endif
-    return ShowRequest::Normal;
 }
 
 void showMainWindow(QWidget& form, ShowRequest request)
