@@ -15,6 +15,9 @@ if(NOT (CMAKE_CROSSCOMPILING AND WIN32 AND CMAKE_CROSSCOMPILING_EMULATOR))
     return()
 endif()
 set(VARNOK_WINE_QT ON)
+# The toolchain's settings for wine (quiet, the build's prefix), for scripts that start wine themselves.
+set(VARNOK_WINE_SETTINGS ${CMAKE_CROSSCOMPILING_EMULATOR})
+list(FILTER VARNOK_WINE_SETTINGS INCLUDE REGEX "^WINE")
 
 set(VARNOK_WINE_FONT_DIR ${CMAKE_BINARY_DIR}/wine-fonts)
 if(VARNOK_BUILD_UI AND BUILD_TESTING)

@@ -8,6 +8,7 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
+#include "badinput-files.h"
 #include "bevelpanel.h"
 #include "collection.h"
 #include "dispatch.h"
@@ -38,8 +39,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using testsupport::AsUnprivilegedUser;
 using ui::test::Collection;
@@ -67,18 +66,9 @@ void make(const QString& kind, const std::string& path)
     namespace fs = std::filesystem;
     if (kind == QLatin1String("directory"))
         fs::create_directory(path);
-    else if (kind == QLatin1String("fifo"))
-        QCOMPARE(::mkfifo(path.c_str(), 0644), 0);
-    else if (kind == QLatin1String("link to /dev/zero"))
-        fs::create_symlink("/dev/zero", path);
-    else if (kind == QLatin1String("dangling link"))
-        fs::create_symlink(path + ".removed", path);
-    else if (kind == QLatin1String("link loop"))
-        fs::create_symlink(path, path);
-    else if (kind == QLatin1String("unreadable")) {
-        Collection::write(path, "segreto\r\n");
-        fs::permissions(path, fs::perms::none);
-    } else if (kind == QLatin1String("text beyond the capacity")) {
+    else if (badinput::systemKinds().contains(kind))
+        badinput::makeSystemKind(kind, path);
+    else if (kind == QLatin1String("text beyond the capacity")) {
         Collection::write(path, QByteArray(8 * 1024 * 1024 + 1, 'x'));
     } else if (kind == QLatin1String("sparse 2 GB")) {
         // Its size says two gigabytes, its bytes after the first line were never written: a hole of NULs.
@@ -228,6 +218,7 @@ void BadInputTest::init()
 void BadInputTest::cleanup()
 {
     destroyProgram();
+    badinput::releaseSystemKinds();
     ui::setFailureSink({});
     m_collection.reset();
 }
@@ -245,9 +236,10 @@ void BadInputTest::badTipFileIsReportedAndTheWindowStaysUsable_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("failure");
     const QString cannotOpen = QStringLiteral("Cannot open file ") + QString::fromStdString(tips::tipPath(2));
-    for (const char* kind : {"directory", "fifo", "link to /dev/zero", "dangling link", "link loop",
-                             "unreadable", "removed after loading"})
-        QTest::addRow("%s", kind) << QString::fromLatin1(kind) << cannotOpen;
+    const QStringList kinds = QStringList{QStringLiteral("directory")} + badinput::systemKinds() +
+                              QStringList{QStringLiteral("removed after loading")};
+    for (const QString& kind : kinds)
+        QTest::addRow("%s", qPrintable(kind)) << kind << cannotOpen;
     QTest::addRow("text beyond the capacity")
         << QStringLiteral("text beyond the capacity") << QStringLiteral("Text exceeds memo capacity");
 }
@@ -286,9 +278,8 @@ void BadInputTest::badTipFileIsReportedAndTheWindowStaysUsable()
 void BadInputTest::badCatalogueIsReportedAndTheWindowStaysUsable_data()
 {
     QTest::addColumn<QString>("kind");
-    for (const char* kind :
-         {"directory", "fifo", "link to /dev/zero", "dangling link", "link loop", "unreadable"})
-        QTest::addRow("%s", kind) << QString::fromLatin1(kind);
+    for (const QString& kind : QStringList{QStringLiteral("directory")} + badinput::systemKinds())
+        QTest::addRow("%s", qPrintable(kind)) << kind;
 }
 
 void BadInputTest::badCatalogueIsReportedAndTheWindowStaysUsable()
@@ -306,8 +297,10 @@ void BadInputTest::badCatalogueIsReportedAndTheWindowStaysUsable()
     QVERIFY(VNKForm->isVisible());
     QCOMPARE(parts(VNKForm)->ListBox1->count(), 0);
 
-    // Once the catalogue is put right, reloading shows it and the first tip.
+    // Once the catalogue is put right (a program holding it has let go), reloading shows it and the first
+    // tip.
     m_failures.clear();
+    badinput::releaseSystemKinds();
     std::filesystem::remove_all("Lista.txt");
     Collection::write("Lista.txt", twoTitles);
     parts(VNKForm)->Ricarica1->trigger();
@@ -554,7 +547,9 @@ void BadInputTest::workingDirectoryNotNamedInUtf8IsNeverShown()
     // only, so the folder's name is neither converted nor shown.
     const std::string odd = "Perch\xE9-\xFF";
     std::filesystem::create_directory(odd);
-    QCOMPARE(::chdir(odd.c_str()), 0);
+    std::error_code entered;
+    std::filesystem::current_path(odd, entered);
+    QVERIFY2(!entered, entered.message().c_str());
     std::filesystem::create_directory(tips::tipFolderName);
     Collection::write("Lista.txt", twoTitles);
     Collection::writeTip(1, "Il primo\r\n");

@@ -17,6 +17,7 @@
 #include "startup.h"
 #include "tiplist.h"
 #include "tips/failure.h"
+#include "tips/files.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -198,7 +199,9 @@ void MainWindowTest::failedTipKeepsThePreviousText_data()
 {
     QTest::addColumn<bool>("tooLarge");
     QTest::addColumn<QString>("message");
-    QTest::addRow("missing file") << false << QStringLiteral("Cannot open file Dati/VNK2.vnk");
+    QTest::addRow("missing file")
+        << false
+        << QStringLiteral("Cannot open file Dati%1VNK2.vnk").arg(QChar::fromLatin1(tips::pathSeparator));
     QTest::addRow("more than 8 MiB") << true << QStringLiteral("Text exceeds memo capacity");
 }
 

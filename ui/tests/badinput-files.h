@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+/// The bad files that only some systems have, for the bad-input tests' tables.
+namespace badinput {
+
+/// The kinds of file this system has that a collection's file can't be read through, beside those every
+/// system has (a directory in the file's place, a file removed after loading).
+QStringList systemKinds();
+
+/// Puts a file of \a kind, one of systemKinds(), in \a path's place.
+void makeSystemKind(const QString& kind, const std::string& path);
+
+/// Lets go of whatever the files made keep hold of.
+void releaseSystemKinds();
+
+} // namespace badinput

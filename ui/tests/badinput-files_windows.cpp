@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+
+#include "badinput-files.h"
+#include "collection.h"
+
+#include <QTest>
+
+#include <vector>
+#include <windows.h>
+
+namespace badinput {
+
+namespace {
+std::vector<HANDLE>& heldFiles()
+{
+    static std::vector<HANDLE> handles;
+    return handles;
+}
+} // namespace
+
+QStringList systemKinds()
+{
+    // Another program holding the file open without sharing it, as an editor may: opening it fails.
+    return {QStringLiteral("held open without sharing")};
+}
+
+void makeSystemKind(const QString& kind, const std::string& path)
+{
+    if (kind == QLatin1String("held open without sharing")) {
+        ui::test::Collection::write(path, "in uso\r\n");
+        const HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        QVERIFY(handle != INVALID_HANDLE_VALUE);
+        heldFiles().push_back(handle);
+    } else
+        QFAIL(qPrintable(QStringLiteral("no such kind of file: ") + kind));
+}
+
+void releaseSystemKinds()
+{
+    for (const HANDLE handle : heldFiles())
+        CloseHandle(handle);
+    heldFiles().clear();
+}
+
+} // namespace badinput
