@@ -2,7 +2,9 @@
 
 # Cross-compiles the window-free library and its tests for 64-bit Windows with Debian's mingw-w64
 # (package g++-mingw-w64-x86-64-posix):
-#   cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DVARNOK_BUILD_UI=OFF
+#   cmake -S . -B build-windows-library -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+#       -DVARNOK_BUILD_UI=OFF
+# and, through Qt's toolchain file, the whole program with Qt for Windows (scripts/build-windows).
 # The posix flavour of the compiler is the one whose runtime has std::thread and friends.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
