@@ -2,10 +2,10 @@
 
 #include "tips/search.h"
 
-#include "tips/bytes.h"
+#include "bytes.h"
+#include "finder.h"
 #include "tips/failure.h"
 #include "tips/files.h"
-#include "tips/finder.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 
 #include "allocation.h"
+#include "finder.h"
 #include "scratchdir.h"
 #include "tips/encoding.h"
-#include "tips/finder.h"
 #include "tips/reference.h"
 #include "tips/search.h"
 
