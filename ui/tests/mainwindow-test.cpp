@@ -8,6 +8,7 @@
 #include "accessibility.h"
 #include "bevelpanel.h"
 #include "collection.h"
+#include "desktop.h"
 #include "dispatch.h"
 #include "errorbox.h"
 #include "infopanel.h"

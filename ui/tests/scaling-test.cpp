@@ -9,6 +9,7 @@
 #include "alignlayout.h"
 #include "bevelpanel.h"
 #include "collection.h"
+#include "desktop.h"
 #include "infopanel.h"
 #include "offscreenscreens.h"
 #include "programfixture.h"

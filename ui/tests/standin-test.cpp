@@ -7,6 +7,7 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
+#include "desktop.h"
 #include "dispatch.h"
 #include "infopanel.h"
 #include "mainwindowaccess.h"

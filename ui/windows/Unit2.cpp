@@ -2,7 +2,9 @@
 
 #include "Unit2.h"
 
+#include "desktop.h"
 #include "fonts.h"
+#include "panellabels.h"
 
 #include <QPushButton>
 #include <QTimer>

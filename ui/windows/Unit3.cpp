@@ -2,8 +2,11 @@
 
 #include "Unit3.h"
 
+#include "author.h"
+#include "desktop.h"
 #include "dispatch.h"
 #include "fonts.h"
+#include "panellabels.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -13,21 +16,6 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
-
-namespace author {
-QString name()
-{
-    return QString::fromUtf8(VARNOK_AUTHOR_NAME);
-}
-QString email()
-{
-    return QString::fromUtf8(VARNOK_AUTHOR_EMAIL);
-}
-QString url()
-{
-    return QString::fromUtf8(VARNOK_AUTHOR_URL);
-}
-} // namespace author
 
 TInfoForm::TInfoForm(ui::MainWindowAccess& main)
     : InfoPanel(QStringLiteral("Informazioni"), QSize(385, 353), Area::PrimaryScreen, main)

@@ -2,18 +2,12 @@
 
 #pragma once
 
+#include "clicklabel.h"
 #include "infopanel.h"
 
 class QFrame;
 class QLineEdit;
 class QScrollArea;
-
-/// The author's name and addresses, values of the build.
-namespace author {
-QString name();
-QString email();
-QString url();
-} // namespace author
 
 /// The author information panel: who wrote the program, links to write or visit, and a disclaimer.
 class TInfoForm final : public InfoPanel {

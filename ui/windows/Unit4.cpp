@@ -2,7 +2,9 @@
 
 #include "Unit4.h"
 
+#include "desktop.h"
 #include "fonts.h"
+#include "panellabels.h"
 
 #include <QFontMetrics>
 #include <QPalette>

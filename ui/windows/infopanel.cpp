@@ -7,11 +7,11 @@
 #include "dispatch.h"
 #include "fonts.h"
 #include "mainwindowaccess.h"
+#include "panellabels.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -21,55 +21,9 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
-#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
-#include <utility>
-
-namespace desktop {
-
-namespace {
-std::function<void()>& beepSeam()
-{
-    static std::function<void()> seam;
-    return seam;
-}
-
-std::function<void(const QUrl&)>& urlSeam()
-{
-    static std::function<void(const QUrl&)> seam;
-    return seam;
-}
-} // namespace
-
-void beep()
-{
-    if (beepSeam())
-        beepSeam()();
-    else
-        QApplication::beep();
-}
-
-void setBeep(std::function<void()> beep)
-{
-    beepSeam() = std::move(beep);
-}
-
-void openUrl(const QUrl& url)
-{
-    if (urlSeam())
-        urlSeam()(url);
-    else
-        QDesktopServices::openUrl(url);
-}
-
-void setUrlOpener(std::function<void(const QUrl&)> opener)
-{
-    urlSeam() = std::move(opener);
-}
-
-} // namespace desktop
 
 InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area, ui::MainWindowAccess& main)
     : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
@@ -234,29 +188,3 @@ void InfoPanel::keyPressEvent(QKeyEvent* event)
     }
     QDialog::keyPressEvent(event);
 }
-
-namespace panel {
-
-void setUp(QLabel* label, const QString& caption, const QFont& font, const QColor& color, Wrap wrap)
-{
-    label->setTextFormat(Qt::PlainText);
-    label->setText(caption);
-    label->setFont(font);
-    setFontColor(label, color);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(wrap == Wrap::Yes);
-}
-
-void setFontColor(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
-QColor fontColor(const QWidget* widget)
-{
-    return widget->palette().color(QPalette::WindowText);
-}
-
-} // namespace panel

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "bevelpanel.h"
-#include "clicklabel.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -13,13 +12,8 @@
 #include <QSize>
 #include <QString>
 
-#include <functional>
-
-class QColor;
-class QFont;
 class QPushButton;
 class QTimer;
-class QUrl;
 
 namespace ui {
 class MainWindowAccess;
@@ -27,22 +21,6 @@ namespace test {
 struct Access;
 }
 } // namespace ui
-
-/// What the panels ask of the desktop, each behind a seam that tests replace.
-namespace desktop {
-
-/// The system's default message beep (under X the display's bell).
-void beep();
-/// Replaces the beep, so that a test can count it; an empty function restores the system beep.
-void setBeep(std::function<void()> beep);
-
-/// Asks the desktop to open \a url: the default browser for a web address, the mail program for mailto:.
-/// Whether anything handled it is not examined.
-void openUrl(const QUrl& url);
-/// Replaces the desktop's open action; an empty function restores it.
-void setUrlOpener(std::function<void(const QUrl&)> opener);
-
-} // namespace desktop
 
 /// The behaviour the three information panels share: a window without title bar or frame that takes
 /// exactly the size of its black bevelled Panel1, placed once at its first showing; while it is shown the
@@ -108,40 +86,3 @@ private:
     Area m_area;
     bool m_placed = false;
 };
-
-/// Labels as the panels draw them: plain text at the top left, on the panel's black.
-namespace panel {
-
-enum class Wrap { No, Yes };
-
-/// Gives \a label the panels' look: \a caption as plain text at the top left, \a font in \a color.
-void setUp(QLabel* label, const QString& caption, const QFont& font, const QColor& color,
-           Wrap wrap = Wrap::No);
-
-/// A label of a fixed size.
-template <class Label = QLabel>
-Label* label(QWidget* parent, QRect bounds, const QString& caption, const QFont& font, const QColor& color,
-             Wrap wrap = Wrap::No)
-{
-    auto* l = new Label(parent);
-    setUp(l, caption, font, color, wrap);
-    l->setGeometry(bounds);
-    return l;
-}
-
-/// A label that sizes itself to its caption.
-template <class Label = QLabel>
-Label* label(QWidget* parent, QPoint pos, const QString& caption, const QFont& font, const QColor& color)
-{
-    auto* l = new Label(parent);
-    setUp(l, caption, font, color);
-    l->move(pos);
-    l->adjustSize();
-    return l;
-}
-
-/// Gives \a widget the font colour \a color.
-void setFontColor(QWidget* widget, const QColor& color);
-QColor fontColor(const QWidget* widget);
-
-} // namespace panel
