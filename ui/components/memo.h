@@ -10,6 +10,7 @@
 #include <QBasicTimer>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,9 @@ public:
     };
 
     explicit Memo(QWidget* parent = nullptr);
+
+    /// The longest text the view takes, in bytes: 8 MiB. A longer tip is refused as it is read.
+    static constexpr std::size_t capacity = 8 * 1024 * 1024;
 
     /// Shows a file's \a bytes up to their first NUL, each line break as one, decoded as the file's
     /// encoding. A text equal to the one shown changes nothing, unless the bytes hold a NUL: then only a

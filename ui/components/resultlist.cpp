@@ -2,8 +2,8 @@
 
 #include "resultlist.h"
 
+#include "messages.h"
 #include "tips/failure.h"
-#include "tips/search.h"
 
 #include <QAbstractListModel>
 
@@ -35,10 +35,7 @@ public:
         return {};
     }
 
-    QString entry(int row) const
-    {
-        return QString::fromStdString(tips::resultEntry(m_tips[std::size_t(row)]));
-    }
+    QString entry(int row) const { return ui::components::resultEntry(m_tips[std::size_t(row)]); }
 
     void clear()
     {
@@ -74,6 +71,11 @@ private:
     std::vector<tips::TipNumber> m_tips;
     int m_capacity = std::numeric_limits<int>::max();
 };
+
+QString ui::components::resultEntry(tips::TipNumber tipNumber)
+{
+    return QStringLiteral("Tip #") + QString::number(tipNumber);
+}
 
 ResultList::ResultList(QWidget* parent)
     : QListView(parent)
@@ -114,14 +116,14 @@ QString ResultList::currentText() const
 {
     const int row = currentRow();
     if (row < 0)
-        throw tips::Failure(tips::messages::listIndexOutOfBounds(row));
+        throw tips::Failure(ui::components::messages::listIndexOutOfBounds(row));
     return m_model->entry(row);
 }
 
 QString ResultList::rowText(int row) const
 {
     if (row < 0 || row >= count())
-        throw tips::Failure(tips::messages::listIndexOutOfBounds(row));
+        throw tips::Failure(ui::components::messages::listIndexOutOfBounds(row));
     return m_model->entry(row);
 }
 

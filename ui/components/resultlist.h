@@ -10,6 +10,11 @@
 
 class ResultModel;
 
+namespace ui::components {
+/// The result entry of tip \a tipNumber, the text its row shows: "Tip #" and the number in decimal.
+QString resultEntry(tips::TipNumber tipNumber);
+} // namespace ui::components
+
 /// The search's result list: one row per found tip, shown as its result entry ("Tip #" + number). The rows
 /// are kept as tip numbers, so a search that finds a hundred thousand tips fills it at once.
 class ResultList final : public QListView {

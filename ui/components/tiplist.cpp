@@ -3,6 +3,7 @@
 #include "tiplist.h"
 
 #include "fonts.h"
+#include "messages.h"
 #include "tiplistdelegate.h"
 #include "tiplistmodel.h"
 #include "tips/failure.h"
@@ -101,14 +102,14 @@ QString TipList::currentText() const
 {
     const int row = currentRow();
     if (row < 0)
-        throw tips::Failure(tips::messages::listIndexOutOfBounds(row));
+        throw tips::Failure(ui::components::messages::listIndexOutOfBounds(row));
     return rowText(row);
 }
 
 QString TipList::rowText(int row) const
 {
     if (row < 0 || row >= count())
-        throw tips::Failure(tips::messages::listIndexOutOfBounds(row));
+        throw tips::Failure(ui::components::messages::listIndexOutOfBounds(row));
     return m_model->title(row);
 }
 

@@ -8,9 +8,11 @@
 #include "failure.h"
 #include "fonts.h"
 #include "memo.h"
+#include "resultlist.h"
 #include "splitter.h"
 #include "tiplist.h"
 #include "tips/failure.h"
+#include "tips/search.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,6 +30,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -95,6 +98,9 @@ private slots:
 
     void titlePanelCentresItsCaptionWithTabsExpanded_data();
     void titlePanelCentresItsCaptionWithTabsExpanded();
+
+    void resultEntryIsTipHashAndTheNumber_data();
+    void resultEntryIsTipHashAndTheNumber();
 
     void iconIsTheResourceImage();
 };
@@ -750,6 +756,28 @@ void ComponentsTest::titlePanelCentresItsCaptionWithTabsExpanded()
     const int right = inside.right() - last;
     QVERIFY2(std::abs(left - right) <= 3,
              qPrintable(QStringLiteral("%1 pixels left, %2 right").arg(left).arg(right)));
+}
+
+// --- Result entry -----------------------------------------------------------------------------------
+
+void ComponentsTest::resultEntryIsTipHashAndTheNumber_data()
+{
+    QTest::addColumn<qint64>("tip");
+    QTest::addColumn<QString>("entry");
+    QTest::addRow("tip 7") << qint64(7) << QStringLiteral("Tip #7");
+    QTest::addRow("tip 10") << qint64(10) << QStringLiteral("Tip #10");
+    QTest::addRow("a million") << qint64(1000000) << QStringLiteral("Tip #1000000");
+    QTest::addRow("largest int") << qint64(INT_MAX) << QStringLiteral("Tip #2147483647");
+    QTest::addRow("negative") << qint64(-3) << QStringLiteral("Tip #-3");
+}
+
+void ComponentsTest::resultEntryIsTipHashAndTheNumber()
+{
+    QFETCH(qint64, tip);
+    QFETCH(QString, entry);
+    QCOMPARE(ui::components::resultEntry(tip), entry);
+    // The library reads the entry back to the same number.
+    QCOMPARE(tips::tipNumberOfEntry(ui::components::resultEntry(tip).toStdString()), tip);
 }
 
 // --- Icon ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "dispatch.h"
 #include "fonts.h"
 #include "memo.h"
+#include "messages.h"
 #include "offscreenscreens.h"
 #include "programfixture.h"
 #include "resultlist.h"
@@ -375,7 +376,7 @@ void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged_data()
     QTest::addRow("tip no longer listed") << 7 << false << 3 << QString();
     QTest::addRow("main list emptied") << 0 << false << 2 << QStringLiteral("List index out of bounds (-1)");
     QTest::addRow("main window disabled")
-        << int(titles.size()) << true << 10 << QString::fromUtf8(tips::messages::cannotFocus);
+        << int(titles.size()) << true << 10 << QString::fromUtf8(ui::components::messages::cannotFocus);
 }
 
 void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged()

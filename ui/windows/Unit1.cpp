@@ -9,6 +9,7 @@
 #include "dispatch.h"
 #include "fonts.h"
 #include "memo.h"
+#include "messages.h"
 #include "splitter.h"
 #include "tiplist.h"
 #include "tiprow.h"
@@ -208,7 +209,7 @@ void TVNKForm::Info1Click()
 void TVNKForm::showCurrentTip()
 {
     ui.Panel1->setCaption(ui.ListBox1->currentText());
-    ui.Memo1->loadText(tips::loadTipText(ui::tipOfRow(ui.ListBox1->currentRow())));
+    ui.Memo1->loadText(tips::loadTipText(ui::tipOfRow(ui.ListBox1->currentRow()), Memo::capacity));
 }
 
 const tips::Catalogue& TVNKForm::catalogue() const
@@ -267,7 +268,7 @@ QMargins TVNKForm::windowFrame() const
 void TVNKForm::focusWindow()
 {
     if (!isEnabled() || !isVisible())
-        throw tips::Failure(std::string(tips::messages::cannotFocus));
+        throw tips::Failure(std::string(ui::components::messages::cannotFocus));
     raise();
     // Asked of the window itself: with the search dialog transient for this window and holding the focus,
     // Qt counts this window as active already, and activateWindow() would do nothing.
