@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 
-#include "Unit1.h"
-#include "commandline.h"
-#include "platform.h"
 #include "program.h"
-#include "startup.h"
+#include "startup/commandline.h"
+#include "startup/platform.h"
+#include "startup/startup.h"
+#include "startup/warmup.h"
 #include "tips/readahead.h"
-#include "warmup.h"
+#include "windows/Unit1.h"
 
 #include <QApplication>
 

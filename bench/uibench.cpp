@@ -9,15 +9,15 @@
 //   varnok-bench-ui --memory-tip TEXT ROW    prints the resident memory that showing that row's tip adds,
 //                                            shown and at its peak, in KiB
 
-#include "Unit1.h"
-#include "Unit5.h"
+#include "components/memo.h"
+#include "components/tiplist.h"
 #include "harness.h"
-#include "memo.h"
 #include "plainwindow.h"
 #include "program.h"
-#include "startup.h"
-#include "tiplist.h"
+#include "startup/startup.h"
 #include "windowaccess.h"
+#include "windows/Unit1.h"
+#include "windows/Unit5.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,8 +2,8 @@
 
 #include "programfixture.h"
 
-#include "startup.h"
-#include "tiplist.h"
+#include "components/tiplist.h"
+#include "startup/startup.h"
 
 #include <QTest>
 

@@ -2,12 +2,12 @@
 
 #include "startup.h"
 
-#include "accessibility.h"
-#include "appicon.h"
-#include "application.h"
-#include "dispatch.h"
-#include "errorbox.h"
-#include "fonts.h"
+#include "components/accessibility.h"
+#include "components/fonts.h"
+#include "dispatch/dispatch.h"
+#include "shell/appicon.h"
+#include "shell/application.h"
+#include "shell/errorbox.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

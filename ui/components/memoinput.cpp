@@ -2,7 +2,7 @@
 
 // The text view's caret and selection under the keys and the mouse, and its context menu.
 
-#include "dispatch.h"
+#include "dispatch/dispatch.h"
 #include "memo.h"
 #include "memonavigation.h"
 

@@ -2,7 +2,7 @@
 
 #include "appicon.h"
 
-#include "assets/varnok.xpm"
+#include "varnok.xpm"
 
 #include <QImage>
 

@@ -2,10 +2,10 @@
 
 #include "errorbox.h"
 
-#include "accessibility.h"
 #include "application.h"
-#include "dispatch.h"
-#include "fonts.h"
+#include "components/accessibility.h"
+#include "components/fonts.h"
+#include "dispatch/dispatch.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -4,9 +4,9 @@
 // for the same rows, as Qt's own list view sends over the same rows. Run where Qt's bridge to screen
 // readers is on (tests/screenreader/run); offscreen, Qt sends no events at all.
 
-#include "accessibility.h"
-#include "tiplist.h"
-#include "tiplistmodel.h"
+#include "components/accessibility.h"
+#include "components/tiplist.h"
+#include "components/tiplistmodel.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

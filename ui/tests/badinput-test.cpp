@@ -3,22 +3,22 @@
 // What the user sees of bad files: every failure ends in the error box naming the file, the window stays
 // usable after it, and every text that comes from a file is shown as the plain text it is.
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "bevelpanel.h"
 #include "collection.h"
-#include "dispatch.h"
-#include "errorbox.h"
-#include "memo.h"
+#include "components/bevelpanel.h"
+#include "components/memo.h"
+#include "components/resultlist.h"
+#include "components/tiplist.h"
+#include "dispatch/dispatch.h"
 #include "programfixture.h"
-#include "resultlist.h"
-#include "startup.h"
-#include "tiplist.h"
+#include "shell/errorbox.h"
+#include "startup/startup.h"
 #include "tips/files.h"
 #include "unprivileged.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,9 +4,9 @@
 // lines: the same caret moves, words, drawing and context menu; and what only this view does (separators
 // kept in their line, the same text in other line breaks, tips of pathological shapes).
 
-#include "memo.h"
-#include "memonavigation.h"
-#include "memoscrollbarstyle.h"
+#include "components/memo.h"
+#include "components/memonavigation.h"
+#include "components/memoscrollbarstyle.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: MIT
 
-#include "Unit1.h"
-#include "Unit5.h"
-#include "bevelpanel.h"
 #include "collection.h"
-#include "dispatch.h"
-#include "fonts.h"
-#include "memo.h"
-#include "messages.h"
+#include "components/bevelpanel.h"
+#include "components/fonts.h"
+#include "components/memo.h"
+#include "components/messages.h"
+#include "components/resultlist.h"
+#include "components/tiplist.h"
+#include "dispatch/dispatch.h"
 #include "offscreenscreens.h"
 #include "programfixture.h"
-#include "resultlist.h"
-#include "startup.h"
-#include "tiplist.h"
-#include "tiprow.h"
+#include "startup/startup.h"
 #include "tips/failure.h"
 #include "tips/files.h"
+#include "windows/Unit1.h"
+#include "windows/Unit5.h"
+#include "windows/tiprow.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,20 +2,20 @@
 
 // The search dialog and the panels built against a stand-in main window, and the main window made alone.
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "desktop.h"
-#include "dispatch.h"
-#include "infopanel.h"
-#include "mainwindowaccess.h"
+#include "components/resultlist.h"
+#include "dispatch/dispatch.h"
 #include "program.h"
-#include "resultlist.h"
-#include "startup.h"
+#include "shell/desktop.h"
+#include "startup/startup.h"
 #include "tips/catalogue.h"
 #include "windowaccess.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+#include "windows/infopanel.h"
+#include "windows/mainwindowaccess.h"
 
 #include <QAction>
 #include <QApplication>

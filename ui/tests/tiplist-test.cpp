@@ -4,8 +4,8 @@
 // scrolls, where the keys, clicks and the wheel lead, and what a screen reader is told, from a few rows to a
 // million.
 
-#include "accessibility.h"
-#include "tiplist.h"
+#include "components/accessibility.h"
+#include "components/tiplist.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>

@@ -2,9 +2,9 @@
 
 #include "Unit2.h"
 
-#include "desktop.h"
-#include "fonts.h"
+#include "components/fonts.h"
 #include "panellabels.h"
+#include "shell/desktop.h"
 
 #include <QPushButton>
 #include <QTimer>

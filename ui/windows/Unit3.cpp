@@ -3,10 +3,10 @@
 #include "Unit3.h"
 
 #include "author.h"
-#include "desktop.h"
-#include "dispatch.h"
-#include "fonts.h"
+#include "components/fonts.h"
+#include "dispatch/dispatch.h"
 #include "panellabels.h"
+#include "shell/desktop.h"
 
 #include <QFrame>
 #include <QLineEdit>

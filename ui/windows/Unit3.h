@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "clicklabel.h"
+#include "components/clicklabel.h"
 #include "infopanel.h"
 
 class QFrame;

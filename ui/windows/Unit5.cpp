@@ -2,11 +2,11 @@
 
 #include "Unit5.h"
 
-#include "application.h"
-#include "dispatch.h"
-#include "fonts.h"
+#include "components/fonts.h"
+#include "components/resultlist.h"
+#include "dispatch/dispatch.h"
 #include "mainwindowaccess.h"
-#include "resultlist.h"
+#include "shell/application.h"
 #include "tiprow.h"
 #include "tips/search.h"
 

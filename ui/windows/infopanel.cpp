@@ -2,12 +2,12 @@
 
 #include "infopanel.h"
 
-#include "appicon.h"
-#include "bevelpanel.h"
-#include "dispatch.h"
-#include "fonts.h"
+#include "components/bevelpanel.h"
+#include "components/fonts.h"
+#include "dispatch/dispatch.h"
 #include "mainwindowaccess.h"
 #include "panellabels.h"
+#include "shell/appicon.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #pragma once
 
-#include "bevelpanel.h"
+#include "components/bevelpanel.h"
 
 #include <QDialog>
 #include <QLabel>
