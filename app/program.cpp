@@ -8,7 +8,7 @@
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
 
-namespace ui {
+namespace app {
 
 Program::Program(const std::function<void(TVNKForm&)>& mainWindowMade)
 {
@@ -49,4 +49,4 @@ Program::~Program()
     m_main.reset();
 }
 
-} // namespace ui
+} // namespace app

@@ -14,6 +14,14 @@
 /// interfaces their constructors take.
 namespace ui::test {
 
+using components::BevelPanel;
+using windows::InfoPanel;
+using windows::TAggiorForm;
+using windows::TInfoForm;
+using windows::TListaForm;
+using windows::TTrovaForm;
+using windows::TVNKForm;
+
 /// The components every information panel has, as the panels' shared base holds them.
 struct PanelFrame {
     BevelPanel* Panel1 = nullptr;

@@ -10,6 +10,8 @@
 #include <new>
 #include <vector>
 
+namespace ui::components {
+
 /// The rows as tip numbers; the entry texts are made only for the rows that are drawn.
 class ResultModel final : public QAbstractListModel {
     Q_DISABLE_COPY_MOVE(ResultModel)
@@ -35,7 +37,7 @@ public:
         return {};
     }
 
-    QString entry(int row) const { return ui::components::resultEntry(m_tips[std::size_t(row)]); }
+    QString entry(int row) const { return resultEntry(m_tips[std::size_t(row)]); }
 
     void clear()
     {
@@ -72,7 +74,7 @@ private:
     int m_capacity = std::numeric_limits<int>::max();
 };
 
-QString ui::components::resultEntry(tips::TipNumber tipNumber)
+QString resultEntry(tips::TipNumber tipNumber)
 {
     return QStringLiteral("Tip #") + QString::number(tipNumber);
 }
@@ -116,14 +118,14 @@ QString ResultList::currentText() const
 {
     const int row = currentRow();
     if (row < 0)
-        throw tips::Failure(ui::components::messages::listIndexOutOfBounds(row));
+        throw tips::Failure(messages::listIndexOutOfBounds(row));
     return m_model->entry(row);
 }
 
 QString ResultList::rowText(int row) const
 {
     if (row < 0 || row >= count())
-        throw tips::Failure(ui::components::messages::listIndexOutOfBounds(row));
+        throw tips::Failure(messages::listIndexOutOfBounds(row));
     return m_model->entry(row);
 }
 
@@ -160,3 +162,5 @@ QItemSelectionModel::SelectionFlags ResultList::selectionCommand(const QModelInd
         flags = QItemSelectionModel::ClearAndSelect;
     return flags;
 }
+
+} // namespace ui::components

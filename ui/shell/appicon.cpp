@@ -6,7 +6,7 @@
 
 #include <QImage>
 
-namespace ui {
+namespace ui::shell {
 
 QPixmap applicationPixmap()
 {
@@ -22,4 +22,4 @@ QIcon applicationIcon()
     return QIcon(applicationPixmap());
 }
 
-} // namespace ui
+} // namespace ui::shell

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-namespace desktop {
+namespace ui::shell {
 
 namespace {
 std::function<void()>& beepSeam()
@@ -50,4 +50,4 @@ void setUrlOpener(std::function<void(const QUrl&)> opener)
     urlSeam() = std::move(opener);
 }
 
-} // namespace desktop
+} // namespace ui::shell

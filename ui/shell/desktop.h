@@ -6,8 +6,9 @@
 
 class QUrl;
 
-/// What the panels ask of the desktop, each behind a seam that tests replace.
-namespace desktop {
+namespace ui::shell {
+
+// What the panels ask of the desktop, each behind a seam that tests replace.
 
 /// The system's default message beep (under X the display's bell).
 void beep();
@@ -20,4 +21,4 @@ void openUrl(const QUrl& url);
 /// Replaces the desktop's open action; an empty function restores it.
 void setUrlOpener(std::function<void(const QUrl&)> opener);
 
-} // namespace desktop
+} // namespace ui::shell

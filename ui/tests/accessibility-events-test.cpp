@@ -18,6 +18,8 @@
 #include <functional>
 #include <string>
 
+using namespace ui::components;
+
 namespace {
 
 QStringList events;
@@ -65,7 +67,7 @@ private slots:
 
 void AccessibilityEventsTest::initTestCase()
 {
-    ui::installAccessibleInterfaces();
+    installAccessibleInterfaces();
     QWidget first;
     first.show();
     QElapsedTimer patience;

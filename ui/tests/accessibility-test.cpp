@@ -39,6 +39,9 @@
 #include <utility>
 #include <vector>
 
+using namespace ui::components;
+using namespace ui::windows;
+
 using ui::test::frame;
 using ui::test::parts;
 
@@ -254,15 +257,15 @@ void AccessibilityTest::initTestCase()
     }
     ui::test::Collection::write("Lista.txt", list);
 
-    ui::setUpApplication(*qApp);
-    desktop::setBeep([] {});
-    desktop::setUrlOpener([this](const QUrl& url) { m_opened.push_back(url); });
-    ui::setFailureSink(
+    app::startup::setUpApplication(*qApp);
+    ui::shell::setBeep([] {});
+    ui::shell::setUrlOpener([this](const QUrl& url) { m_opened.push_back(url); });
+    ui::dispatch::setFailureSink(
         [this](std::string_view m) { m_failures << QString::fromUtf8(m.data(), qsizetype(m.size())); });
 
     // The five windows as at start-up; the main window shown, and with it the catalogue.
     makeProgram();
-    ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+    app::startup::showMainWindow(*VNKForm, app::startup::ShowRequest::Normal);
     QVERIFY(QTest::qWaitForWindowExposed(VNKForm));
     QCOMPARE(parts(VNKForm)->ListBox1->count(), int(titles.size()));
 }
@@ -284,8 +287,8 @@ void AccessibilityTest::cleanup()
 void AccessibilityTest::cleanupTestCase()
 {
     destroyProgram();
-    ui::setFailureSink({});
-    desktop::setUrlOpener({});
+    ui::dispatch::setFailureSink({});
+    ui::shell::setUrlOpener({});
     m_collection.reset();
 }
 
@@ -615,9 +618,9 @@ void AccessibilityTest::linksArePressedThroughTheScreenReader_data()
     QTest::addColumn<ClickLabel*>("link");
     QTest::addColumn<QUrl>("opened");
     QTest::addColumn<QString>("description");
-    QTest::addRow("e-mail") << parts(InfoForm)->Label5 << QUrl(QStringLiteral("mailto:") + author::email())
+    QTest::addRow("e-mail") << parts(InfoForm)->Label5 << QUrl(QStringLiteral("mailto:") + authorEmail())
                             << QStringLiteral("Apri il programma di Posta\na questo indirizzo");
-    QTest::addRow("web") << parts(InfoForm)->Label6 << QUrl(author::url())
+    QTest::addRow("web") << parts(InfoForm)->Label6 << QUrl(authorUrl())
                          << QStringLiteral("Apri il Browser\na questo indirizzo");
 }
 
@@ -642,7 +645,7 @@ void AccessibilityTest::linksArePressedThroughTheScreenReader()
 
 void AccessibilityTest::errorBoxReadsItsMessage()
 {
-    ErrorBox box(ErrorBox::textFor("Cannot open file Dati/VNK7.vnk"));
+    ui::shell::ErrorBox box(ui::shell::ErrorBox::textFor("Cannot open file Dati/VNK7.vnk"));
     QAccessibleInterface* iface = accessible(&box);
     QCOMPARE(iface->role(), QAccessible::AlertMessage);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Varnok"));

@@ -41,6 +41,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace ui::components;
+
 using testsupport::AsUnprivilegedUser;
 using ui::test::Collection;
 using ui::test::frame;
@@ -212,14 +214,14 @@ private:
 
 void BadInputTest::initTestCase()
 {
-    ui::setUpApplication(*qApp);
+    app::startup::setUpApplication(*qApp);
 }
 
 void BadInputTest::init()
 {
     m_collection = std::make_unique<Collection>();
     m_failures.clear();
-    ui::setFailureSink(
+    ui::dispatch::setFailureSink(
         [this](std::string_view m) { m_failures << QString::fromUtf8(m.data(), qsizetype(m.size())); });
     // The five windows afresh for every test, as at start-up.
     makeProgram();
@@ -228,7 +230,7 @@ void BadInputTest::init()
 void BadInputTest::cleanup()
 {
     destroyProgram();
-    ui::setFailureSink({});
+    ui::dispatch::setFailureSink({});
     m_collection.reset();
 }
 
@@ -527,7 +529,7 @@ void BadInputTest::markupInAFailureIsShownAsPlainText()
         QTimer poll;
         poll.setInterval(1);
         QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-            auto* box = qobject_cast<ErrorBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<ui::shell::ErrorBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
             if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
@@ -535,8 +537,8 @@ void BadInputTest::markupInAFailureIsShownAsPlainText()
             box->accept();
         });
         poll.start();
-        ui::setFailureSink({});
-        ui::reportFailure(message.toStdString());
+        ui::dispatch::setFailureSink({});
+        ui::dispatch::reportFailure(message.toStdString());
         return width;
     };
     const int markupWidth = boxTextWidth(markup);

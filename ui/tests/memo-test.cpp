@@ -24,6 +24,8 @@
 #include <memory>
 #include <string>
 
+using namespace ui::components;
+
 namespace {
 
 /// Qt's plain text view with the settings the text view had when it was one.
@@ -264,7 +266,7 @@ void MemoTest::wordsAreThoseOfQtsTextCursor()
         QTextCursor cursor(&document);
         cursor.setPosition(position);
         cursor.select(QTextCursor::WordUnderCursor);
-        const memo::Span word = memo::wordAt(shown, position);
+        const Span word = wordAt(shown, position);
         QVERIFY2(word.start == cursor.selectionStart() && word.end == cursor.selectionEnd(),
                  qPrintable(QStringLiteral("at %1: %2-%3, Qt %4-%5")
                                 .arg(position)
@@ -274,10 +276,10 @@ void MemoTest::wordsAreThoseOfQtsTextCursor()
                                 .arg(cursor.selectionEnd())));
         cursor.setPosition(position);
         cursor.movePosition(QTextCursor::NextWord);
-        QCOMPARE(memo::nextWord(shown, position), cursor.position());
+        QCOMPARE(nextWord(shown, position), cursor.position());
         cursor.setPosition(position);
         cursor.movePosition(QTextCursor::PreviousWord);
-        QCOMPARE(memo::previousWord(shown, position), cursor.position());
+        QCOMPARE(previousWord(shown, position), cursor.position());
     }
 }
 

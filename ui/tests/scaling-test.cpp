@@ -34,6 +34,8 @@
 #include <cmath>
 #include <memory>
 
+using namespace ui::components;
+
 using ui::test::frame;
 using ui::test::parts;
 
@@ -77,7 +79,7 @@ QString textProblem(const QWidget* w)
                    : QString();
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
-        const QString caption = ui::shownCaption(button->text());
+        const QString caption = shownCaption(button->text());
         int room = button->width();
         if (qobject_cast<const QRadioButton*>(button))
             room -= w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
@@ -170,10 +172,10 @@ void ScalingTest::initTestCase()
         "Lista.txt", "01 - Leggere un file riga per riga\r\n02 - Cerca && sostituisci in una stringa\r\n");
     ui::test::Collection::writeTip(1, "Testo del tip\r\n");
 
-    ui::setUpApplication(*qApp);
-    desktop::setBeep([] {});
+    app::startup::setUpApplication(*qApp);
+    ui::shell::setBeep([] {});
     makeProgram();
-    ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+    app::startup::showMainWindow(*VNKForm, app::startup::ShowRequest::Normal);
     QVERIFY(QTest::qWaitForWindowExposed(VNKForm));
     parts(VNKForm)->ListBox1->selectRow(0);
     VNKForm->showCurrentTip();

@@ -35,6 +35,9 @@
 #include <string>
 #include <vector>
 
+using namespace ui::components;
+using namespace ui::windows;
+
 using ui::test::frame;
 using ui::test::parts;
 
@@ -173,7 +176,7 @@ void SearchDialogTest::search(const QString& text, bool bodies) const
 void SearchDialogTest::initTestCase()
 {
     makeProgram();
-    ui::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
+    ui::dispatch::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
 }
 
 void SearchDialogTest::init()
@@ -376,7 +379,7 @@ void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged_data()
     QTest::addRow("tip no longer listed") << 7 << false << 3 << QString();
     QTest::addRow("main list emptied") << 0 << false << 2 << QStringLiteral("List index out of bounds (-1)");
     QTest::addRow("main window disabled")
-        << int(titles.size()) << true << 10 << QString::fromUtf8(ui::components::messages::cannotFocus);
+        << int(titles.size()) << true << 10 << QString::fromUtf8(messages::cannotFocus);
 }
 
 void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged()
@@ -427,9 +430,9 @@ void SearchDialogTest::tipNumberBecomesARowOnlyWhereAListHasOne()
     QFETCH(qint64, tip);
     QFETCH(int, row);
 
-    QCOMPARE(ui::rowOfTip(tip), row);
+    QCOMPARE(rowOfTip(tip), row);
     if (row >= 0)
-        QCOMPARE(ui::tipOfRow(row), tip);
+        QCOMPARE(tipOfRow(row), tip);
 }
 
 void SearchDialogTest::keysInTheDialog_data()
@@ -551,7 +554,7 @@ int main(int argc, char** argv)
         {"name": "primary", "x": 0, "y": 0, "width": 1280, "height": 800},
         {"name": "second", "x": 1280, "y": 0, "width": 1024, "height": 768}])");
     QApplication app(argc, argv);
-    ui::setUpApplication(app);
+    app::startup::setUpApplication(app);
     SearchDialogTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -33,12 +33,14 @@
 #include <string>
 #include <vector>
 
+using namespace ui::windows;
+
 using ui::test::parts;
 
 namespace {
 
 /// A main window that records what the other windows ask of it.
-class StandIn final : public ui::MainWindowAccess {
+class StandIn final : public MainWindowAccess {
 public:
     explicit StandIn(std::string titles)
         : m_catalogue(tips::Catalogue::fromBytes(std::move(titles)))
@@ -95,19 +97,19 @@ private:
 
 void StandInTest::initTestCase()
 {
-    ui::setUpApplication(*qApp);
-    desktop::setBeep([] {});
+    app::startup::setUpApplication(*qApp);
+    ui::shell::setBeep([] {});
 }
 
 void StandInTest::init()
 {
     m_failures.clear();
-    ui::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
+    ui::dispatch::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
 }
 
 void StandInTest::cleanup()
 {
-    ui::setFailureSink({});
+    ui::dispatch::setFailureSink({});
 }
 
 void StandInTest::searchDialogSearchesAndChoosesInTheMainWindowItIsGiven()
@@ -219,7 +221,7 @@ void StandInTest::programMakesTheMainWindowFirstAndItsMenuOpensOnlyWhatExists()
     };
     int windowsAtStep = -1;
     bool searchShownAtStep = true;
-    const ui::Program program([&](TVNKForm& main) {
+    const app::Program program([&](TVNKForm& main) {
         windowsAtStep = dialogs();
         // The search dialog is not made yet: F2 does nothing.
         ui::test::parts(&main)->TrovaTip1->trigger();

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+using namespace ui::components;
+
 namespace {
 
 constexpr int rowHeight = TipList::rowHeight;
@@ -71,7 +73,7 @@ private slots:
 
 void TipListTest::initTestCase()
 {
-    ui::installAccessibleInterfaces();
+    installAccessibleInterfaces();
 }
 
 void TipListTest::rowsLieByTheirNumberAndTheScroll_data()

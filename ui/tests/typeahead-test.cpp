@@ -20,6 +20,8 @@
 #include <random>
 #include <string>
 
+using namespace ui::components;
+
 namespace {
 
 /// Marks a pause longer than the keyboard input interval among the typed steps.

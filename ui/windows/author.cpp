@@ -2,17 +2,18 @@
 
 #include "author.h"
 
-namespace author {
-QString name()
+namespace ui::windows {
+
+QString authorName()
 {
     return QString::fromUtf8(VARNOK_AUTHOR_NAME);
 }
-QString email()
+QString authorEmail()
 {
     return QString::fromUtf8(VARNOK_AUTHOR_EMAIL);
 }
-QString url()
+QString authorUrl()
 {
     return QString::fromUtf8(VARNOK_AUTHOR_URL);
 }
-} // namespace author
+} // namespace ui::windows

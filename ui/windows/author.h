@@ -4,9 +4,11 @@
 
 #include <QString>
 
-/// The author's name and addresses, values of the build.
-namespace author {
-QString name();
-QString email();
-QString url();
-} // namespace author
+namespace ui::windows {
+
+// The author's name and addresses, values of the build.
+QString authorName();
+QString authorEmail();
+QString authorUrl();
+
+} // namespace ui::windows

@@ -25,7 +25,11 @@
 
 #include <algorithm>
 
-InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area, ui::MainWindowAccess& main)
+using namespace ui::components;
+
+namespace ui::windows {
+
+InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area, MainWindowAccess& main)
     : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
     , m_main(main)
     , m_area(area)
@@ -33,10 +37,10 @@ InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area, ui::Main
     createFrame(title, clientSize);
     Timer1 = new QTimer(this);
     Timer1->setInterval(1500);
-    ui::connectHandler(Timer1, &QTimer::timeout, this, &InfoPanel::Timer1Timer);
+    dispatch::connectHandler(Timer1, &QTimer::timeout, this, &InfoPanel::Timer1Timer);
     // A click on the disabled main window must not take the keyboard away from the panel, as the window
     // manager would let it: the focus goes back to the panel.
-    ui::connectHandler(qApp, &QGuiApplication::focusWindowChanged, this, &InfoPanel::keepTheFocus);
+    dispatch::connectHandler(qApp, &QGuiApplication::focusWindowChanged, this, &InfoPanel::keepTheFocus);
 }
 
 void InfoPanel::createFrame(const QString& title, QSize clientSize)
@@ -44,20 +48,20 @@ void InfoPanel::createFrame(const QString& title, QSize clientSize)
     setWindowTitle(title);
     // Named, not left to the system's default family, which on a machine with only the fonts the program
     // needs may well be a Comic one.
-    setFont(look::font(look::msSansSerif, 11));
+    setFont(pixelFont(msSansSerif, 11));
     // A secondary window: closing the main window ends the program even while a panel is shown.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(clientSize);
     Panel1 = new BevelPanel(this);
     Panel1->setGeometry(QRect(QPoint(0, 0), clientSize));
     Panel1->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Lowered, 4, 2);
-    Panel1->setColor(look::black);
+    Panel1->setColor(black);
 }
 
 QLabel* InfoPanel::createImage(QPoint pos)
 {
     auto* image = new QLabel(Panel1);
-    image->setPixmap(ui::applicationPixmap());
+    image->setPixmap(shell::applicationPixmap());
     image->setAccessibleName(QStringLiteral("Icona di Varnok"));
     image->move(pos);
     image->adjustSize();
@@ -66,8 +70,8 @@ QLabel* InfoPanel::createImage(QPoint pos)
 
 QLabel* InfoPanel::createBanner(QPoint pos)
 {
-    m_banner = panel::label(Panel1, QRect(pos, QSize(297, 33)), QStringLiteral("VNK ~ Varnok"),
-                            look::font(look::comicSansMs, 24, look::Italic), look::white);
+    m_banner = panelLabel(Panel1, QRect(pos, QSize(297, 33)), QStringLiteral("VNK ~ Varnok"),
+                          pixelFont(comicSansMs, 24, Italic), white);
     return m_banner;
 }
 
@@ -75,9 +79,9 @@ QPushButton* InfoPanel::createButton(QRect bounds, const QString& caption)
 {
     auto* button = new QPushButton(caption, Panel1);
     button->setGeometry(bounds);
-    button->setFont(look::font(look::comicSansMs, 21));
+    button->setFont(pixelFont(comicSansMs, 21));
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, look::black);
+    palette.setColor(QPalette::ButtonText, black);
     button->setPalette(palette);
     return button;
 }
@@ -85,7 +89,7 @@ QPushButton* InfoPanel::createButton(QRect bounds, const QString& caption)
 QPushButton* InfoPanel::createOkButton(QRect bounds, const QString& caption)
 {
     QPushButton* button = createButton(bounds, caption);
-    ui::connectHandler(button, &QPushButton::clicked, this, &InfoPanel::BitBtn1Click);
+    dispatch::connectHandler(button, &QPushButton::clicked, this, &InfoPanel::BitBtn1Click);
     return button;
 }
 
@@ -104,7 +108,7 @@ void InfoPanel::keepTheFocus()
 
 void InfoPanel::Timer1Timer()
 {
-    panel::setFontColor(m_banner, panel::fontColor(m_banner) == look::white ? look::black : look::white);
+    setFontColor(m_banner, fontColor(m_banner) == white ? black : white);
 }
 
 void InfoPanel::FormClose()
@@ -144,7 +148,7 @@ void InfoPanel::showEvent(QShowEvent* event)
     // not reach it.
     if (QWindow* main = m_main.nativeWindow())
         windowHandle()->setTransientParent(main);
-    ui::dispatch([&] { FormShow(); });
+    dispatch::guarded([&] { FormShow(); });
 }
 
 void InfoPanel::hideEvent(QHideEvent* event)
@@ -164,7 +168,7 @@ void InfoPanel::hideEvent(QHideEvent* event)
 void InfoPanel::closeEvent(QCloseEvent* event)
 {
     if (isVisible())
-        ui::dispatch([&] { FormClose(); });
+        dispatch::guarded([&] { FormClose(); });
     event->accept();
 }
 
@@ -188,3 +192,5 @@ void InfoPanel::keyPressEvent(QKeyEvent* event)
     }
     QDialog::keyPressEvent(event);
 }
+
+} // namespace ui::windows

@@ -15,17 +15,18 @@
 class QPushButton;
 class QTimer;
 
-namespace ui {
-class MainWindowAccess;
-namespace test {
+namespace ui::test {
 struct Access;
 }
-} // namespace ui
 
 /// The behaviour the three information panels share: a window without title bar or frame that takes
 /// exactly the size of its black bevelled Panel1, placed once at its first showing; while it is shown the
 /// main window is disabled and the banner blinks; closing it, by OK or any other request, gives control back.
 ///
+namespace ui::windows {
+
+class MainWindowAccess;
+
 /// It is a parentless dialog whose native window has the main window as transient parent: a child of the
 /// main window would be disabled with it, and a plain tool window falls behind the main window when that is
 /// clicked. Being a dialog also makes Enter press the focused button.
@@ -43,7 +44,7 @@ public:
 
 protected:
     /// A panel over \a main, which it disables while it is shown.
-    InfoPanel(const QString& title, QSize clientSize, Area area, ui::MainWindowAccess& main);
+    InfoPanel(const QString& title, QSize clientSize, Area area, MainWindowAccess& main);
 
     // Pieces every panel has, at the panel's own places.
     QLabel* createImage(QPoint pos);
@@ -61,7 +62,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-    BevelPanel* Panel1 = nullptr;
+    components::BevelPanel* Panel1 = nullptr;
     QLabel* Image1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QTimer* Timer1 = nullptr;
@@ -80,9 +81,11 @@ private:
     void createFrame(const QString& title, QSize clientSize);
     void place();
 
-    ui::MainWindowAccess& m_main;
+    MainWindowAccess& m_main;
     QLabel* m_banner = nullptr;
     QPointer<QWidget> m_focusBefore; // the control that had the keyboard focus when the panel was shown
     Area m_area;
     bool m_placed = false;
 };
+
+} // namespace ui::windows

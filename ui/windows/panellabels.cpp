@@ -6,16 +6,17 @@
 #include <QFont>
 #include <QPalette>
 
-namespace panel {
+namespace ui::windows {
 
-void setUp(QLabel* label, const QString& caption, const QFont& font, const QColor& color, Wrap wrap)
+void setUpPanelLabel(QLabel* label, const QString& caption, const QFont& font, const QColor& color,
+                     LabelWrap wrap)
 {
     label->setTextFormat(Qt::PlainText);
     label->setText(caption);
     label->setFont(font);
     setFontColor(label, color);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(wrap == Wrap::Yes);
+    label->setWordWrap(wrap == LabelWrap::Yes);
 }
 
 void setFontColor(QWidget* widget, const QColor& color)
@@ -30,4 +31,4 @@ QColor fontColor(const QWidget* widget)
     return widget->palette().color(QPalette::WindowText);
 }
 
-} // namespace panel
+} // namespace ui::windows

@@ -11,32 +11,33 @@ class QColor;
 class QFont;
 class QWidget;
 
-/// Labels as the panels draw them: plain text at the top left, on the panel's black.
-namespace panel {
+namespace ui::windows {
 
-enum class Wrap { No, Yes };
+// Labels as the panels draw them: plain text at the top left, on the panel's black.
+
+enum class LabelWrap { No, Yes };
 
 /// Gives \a label the panels' look: \a caption as plain text at the top left, \a font in \a color.
-void setUp(QLabel* label, const QString& caption, const QFont& font, const QColor& color,
-           Wrap wrap = Wrap::No);
+void setUpPanelLabel(QLabel* label, const QString& caption, const QFont& font, const QColor& color,
+                     LabelWrap wrap = LabelWrap::No);
 
 /// A label of a fixed size.
 template <class Label = QLabel>
-Label* label(QWidget* parent, QRect bounds, const QString& caption, const QFont& font, const QColor& color,
-             Wrap wrap = Wrap::No)
+Label* panelLabel(QWidget* parent, QRect bounds, const QString& caption, const QFont& font,
+                  const QColor& color, LabelWrap wrap = LabelWrap::No)
 {
     auto* l = new Label(parent);
-    setUp(l, caption, font, color, wrap);
+    setUpPanelLabel(l, caption, font, color, wrap);
     l->setGeometry(bounds);
     return l;
 }
 
 /// A label that sizes itself to its caption.
 template <class Label = QLabel>
-Label* label(QWidget* parent, QPoint pos, const QString& caption, const QFont& font, const QColor& color)
+Label* panelLabel(QWidget* parent, QPoint pos, const QString& caption, const QFont& font, const QColor& color)
 {
     auto* l = new Label(parent);
-    setUp(l, caption, font, color);
+    setUpPanelLabel(l, caption, font, color);
     l->move(pos);
     l->adjustSize();
     return l;
@@ -46,4 +47,4 @@ Label* label(QWidget* parent, QPoint pos, const QString& caption, const QFont& f
 void setFontColor(QWidget* widget, const QColor& color);
 QColor fontColor(const QWidget* widget);
 
-} // namespace panel
+} // namespace ui::windows
