@@ -4,11 +4,8 @@
 #include "components/fonts.h"
 #include "components/memo.h"
 #include "components/tiplist.h"
-#include "dispatch/dispatch.h"
 #include "offscreenscreens.h"
-#include "programfixture.h"
 #include "shell/desktop.h"
-#include "startup/startup.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
@@ -16,6 +13,7 @@
 #include "windows/Unit5.h"
 #include "windows/author.h"
 #include "windows/panellabels.h"
+#include "windowstest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,12 +45,11 @@ using ui::test::parts;
 constexpr QSize primarySize(1280, 800);
 constexpr QSize desktopSize(1280 + 1024, 800);
 
-class PanelsTest final : public QObject, private ui::test::ProgramFixture {
+class PanelsTest final : public ui::test::WindowsTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -80,14 +77,13 @@ private:
     void addPanels();
     void showPanel(InfoPanel* panel);
 
-    std::unique_ptr<ui::test::Collection> m_collection;
     int m_beeps = 0;
     std::vector<QUrl> m_opened;
-    std::vector<std::string> m_failures;
 };
 
 void PanelsTest::initTestCase()
 {
+    WindowsTest::initTestCase();
     // The main window loads the catalogue of the working directory when it is shown: an empty one.
     m_collection = std::make_unique<ui::test::Collection>();
     ui::test::Collection::write("Lista.txt", {});
@@ -96,20 +92,13 @@ void PanelsTest::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(VNKForm));
 }
 
-void PanelsTest::cleanupTestCase()
-{
-    destroyProgram();
-    m_collection.reset();
-}
-
 void PanelsTest::init()
 {
+    WindowsTest::init();
     m_beeps = 0;
     m_opened.clear();
-    m_failures.clear();
     ui::shell::setBeep([this] { ++m_beeps; });
     ui::shell::setUrlOpener([this](const QUrl& url) { m_opened.push_back(url); });
-    ui::dispatch::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
 }
 
 void PanelsTest::cleanup()
@@ -527,7 +516,6 @@ int main(int argc, char** argv)
 {
     const auto screens = useTwoScreens();
     QApplication app(argc, argv);
-    app::startup::setUpApplication(app);
     PanelsTest test;
     return QTest::qExec(&test, argc, argv);
 }
