@@ -220,8 +220,8 @@ void TTrovaForm::BitBtn2Click()
 
 void TTrovaForm::FindBoxClick()
 {
-    const tips::TipNumber tipNumber = tips::tipNumberOfEntry(ui.FindBox->currentText().toStdString());
-    m_main.selectRow(rowOfTip(tipNumber));
+    // The list holds the tip numbers its rows show.
+    m_main.selectRow(rowOfTip(ui.FindBox->currentTip()));
     m_main.showCurrentTip();
     m_main.focusWindow();
 }
