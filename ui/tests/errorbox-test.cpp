@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-// The error box: the message as shown, the box as designed, and what it does while it is up.
+// The error box: the message as shown, how the box looks, and what it does while it is up.
 
 #include "shell/errorbox.h"
 
