@@ -54,6 +54,13 @@ bool setAlone(QChar c)
     }
 }
 
+/// Where a line laid out at y 0, its leading included, has its baseline: a line that needs a fallback font
+/// has that font's ascent.
+qreal baselineOf(const QTextLine& line)
+{
+    return line.ascent() + std::max<qreal>(0, line.leading());
+}
+
 QTextOption lineOption(int advance)
 {
     QTextOption option;
@@ -76,11 +83,10 @@ void MemoLines::setFont(const QFont& font)
     // Latin text in a fixed-pitch font gains nothing from shaping, which is most of laying out a line;
     // scripts that need it are still shaped.
     m_font.setStyleStrategy(QFont::StyleStrategy(m_font.styleStrategy() | QFont::PreferNoShaping));
-    // Runs of glyphs are drawn from the font that Qt's layout takes first, on the baseline where its
-    // lines have the font's own ascent.
+    // Every line has the baseline of a line in the font's own ascent; runs of glyphs are drawn from the
+    // font that Qt's layout takes first.
     m_rawFont = QRawFont::fromFont(m_font);
     m_glyphs = {};
-    m_baseline = 0;
     QTextLayout sample(QStringLiteral("x"), m_font);
     sample.setTextOption(lineOption(std::max(1, QFontMetrics(m_font).horizontalAdvance(u' '))));
     sample.beginLayout();
@@ -88,10 +94,10 @@ void MemoLines::setFont(const QFont& font)
     line.setLeadingIncluded(true);
     line.setPosition(QPointF(0, 0));
     sample.endLayout();
+    m_baseline = baselineOf(line);
     const QList<QGlyphRun> runs = sample.glyphRuns();
-    if (runs.size() == 1 && runs[0].positions().size() == 1 && runs[0].rawFont() == m_rawFont)
-        m_baseline = runs[0].positions()[0].y();
-    else
+    if (runs.size() != 1 || runs[0].positions().size() != 1 || runs[0].rawFont() != m_rawFont ||
+        runs[0].positions()[0].y() != m_baseline)
         m_rawFont = QRawFont(); // every line laid out
     clear();
 }
@@ -186,6 +192,8 @@ QTextLayout& MemoLines::layout(int line)
     textLine.setLeadingIncluded(true);
     textLine.setPosition(QPointF(0, 0));
     layout->endLayout();
+    // On the view's one baseline, whatever font the line's characters took.
+    textLine.setPosition(QPointF(0, m_baseline - baselineOf(textLine)));
     m_widestWidth = std::max(m_widestWidth, textLine.naturalTextWidth());
     return **m_layouts.insert(line, std::move(layout));
 }
@@ -229,8 +237,31 @@ void MemoLines::draw(QPainter& painter, int line, QPointF origin, int selectionS
         if (from <= drawn && end > from)
             selections.append({std::min(from, drawn), end - std::min(from, drawn), selection});
     }
+    const QTextLine textLine = lineLayout.lineAt(0);
+    const bool overflows = textLine.y() < 0 || textLine.y() + textLine.height() > m_lineHeight;
+    if (!overflows || (selections.isEmpty() && caret < 0)) {
+        lineLayout.draw(&painter, origin, selections);
+        if (caret >= 0)
+            lineLayout.drawCursor(&painter, origin,
+                                  std::clamp(caret - start, 0, int(lineLayout.text().size())), 1);
+        return;
+    }
+    // A line taller than its slot: the selection and the caret stay in the slot, the ink beyond it is
+    // drawn without them.
+    const QRectF slot(left, origin.y(), right - left, m_lineHeight);
+    painter.save();
+    painter.setClipRect(slot, Qt::IntersectClip);
     lineLayout.draw(&painter, origin, selections);
     if (caret >= 0)
         lineLayout.drawCursor(&painter, origin, std::clamp(caret - start, 0, int(lineLayout.text().size())),
                               1);
+    painter.restore();
+    const qreal reach = 2 * m_lineHeight;
+    for (const QRectF& beyond : {QRectF(left, slot.top() - reach, right - left, reach),
+                                 QRectF(left, slot.bottom(), right - left, reach)}) {
+        painter.save();
+        painter.setClipRect(beyond, Qt::IntersectClip);
+        lineLayout.draw(&painter, origin);
+        painter.restore();
+    }
 }

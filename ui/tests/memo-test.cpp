@@ -21,6 +21,7 @@
 #include <QTextDocument>
 #include <QTranslator>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -101,6 +102,8 @@ private slots:
     void sameTextInOtherLineBreaksKeepsCaretAndScroll();
     void pathologicalTipsShowWhole_data();
     void pathologicalTipsShowWhole();
+    void everyLineSharesOneBaseline_data();
+    void everyLineSharesOneBaseline();
 };
 
 void MemoTest::lineIndexIsThatOfASplit_data()
@@ -699,6 +702,73 @@ void MemoTest::pathologicalTipsShowWhole()
     memo.moveToStart();
     QCOMPARE(memo.textCursor(), Memo::Cursor());
     QCOMPARE(memo.verticalScrollBar()->value(), 0);
+}
+
+void MemoTest::everyLineSharesOneBaseline_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<bool>("selected");
+    // clang-format off
+    const std::pair<const char*, QString> characters[] = {
+        {"zero width space", QStringLiteral("\u200b")},
+        {"byte order mark", QStringLiteral("\ufeff")},
+        {"Hebrew letter", QStringLiteral("\u05d0")},
+        {"combining mark", QStringLiteral("\u0301")},
+        {"emoji", QStringLiteral("\U0001F600")},
+    };
+    // clang-format on
+    for (const auto& [name, character] : characters) {
+        for (const qreal scale : {1.0, 1.5, 2.0}) {
+            QTest::addRow("%s, scale %g", name, scale) << character << scale << false;
+            QTest::addRow("%s, scale %g, selected", name, scale) << character << scale << true;
+        }
+    }
+}
+
+void MemoTest::everyLineSharesOneBaseline()
+{
+    // Lines that need a character of another font among lines that don't: the first letters of every
+    // line, and the selection behind them, drawn the same a line's height apart.
+    QFETCH(QString, character);
+    QFETCH(qreal, scale);
+    QFETCH(bool, selected);
+    QString text;
+    for (int i = 0; i < 3; ++i)
+        text += QStringLiteral("HHHH plain\nHHHH") + character + u'\n';
+    text += QStringLiteral("HHHH plain");
+    Memo memo;
+    memo.loadText(utf8(text));
+    memo.resize(300, 200);
+    if (selected)
+        memo.selectAll();
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    memo.clearFocus(); // no caret
+    QImage image((QSizeF(memo.viewport()->size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    memo.viewport()->render(&image);
+
+    const qreal height = memo.fontMetrics().lineSpacing() * scale;
+    const qreal top = MemoLines::margin * scale;
+    if (height != std::floor(height) || top != std::floor(top))
+        QSKIP("the lines have no whole number of pixels at this scale");
+    // The first three letters: the fourth carries the combining mark.
+    const QRect first = memo.characterRect(0).united(memo.characterRect(2));
+    const auto band = [&](int line) {
+        return image.copy(int(first.left() * scale), int(top + line * height), int(first.width() * scale),
+                          int(height));
+    };
+    const QImage expected = band(0);
+    QVERIFY(inkRows(expected).first >= 0);
+    for (int line = 1; line < memo.text().lineCount(); ++line) {
+        const QImage got = band(line);
+        QVERIFY2(got == expected,
+                 qPrintable(QStringLiteral("line %1: ink from row %2, the first line's from %3")
+                                .arg(line)
+                                .arg(inkRows(got).first)
+                                .arg(inkRows(expected).first)));
+    }
 }
 
 QTEST_MAIN(MemoTest)
