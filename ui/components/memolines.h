@@ -16,16 +16,26 @@
 class QPainter;
 
 /// The laid-out lines of the text view: only the lines asked for are shaped, each on its own, and the
-/// last few hundred are kept. A line is laid out from its first MemoText::drawnLength units; U+2028 and
-/// U+2029, which Qt's layout would break at, are drawn as blanks.
+/// last few hundred are kept. U+2028 and U+2029, which Qt's layout would break at, are drawn as blanks.
+/// Every line has the baseline of a line in the view's font, whatever fonts its characters take.
 ///
 /// A line of nothing but characters that the font has and that Qt's layout would set one after the other,
 /// each by its own advance (Latin and common characters, no tab, mark or right-to-left letter), is drawn and
 /// measured without a layout, as a run of glyphs at the positions the layout would give them.
+///
+/// A line longer than wholeLength units is cut into pieces of about pieceLength, at a blank or between
+/// two grapheme clusters, each laid out on its own at the x where the pieces before it end: only the
+/// pieces in sight are laid out. Its width is measured from the glyphs' advances and the tab stops; a
+/// piece that needs shaping is counted by columns until it is laid out, which puts it, and the pieces
+/// after it, at their true places.
 class MemoLines {
 public:
     /// Where the text starts inside the view, on both axes, as in Qt's text views.
     static constexpr int margin = 4;
+    /// The longest line laid out whole.
+    static constexpr int wholeLength = 4096;
+    /// About how long a piece of a longer line is.
+    static constexpr int pieceLength = 1024;
 
     void setText(const MemoText* text);
     void setFont(const QFont& font);
@@ -64,12 +74,45 @@ private:
     /// right) and gives its width, or -1 when the line needs a layout.
     qreal run(int line, qreal left, qreal right);
 
+    /// The pieces of a line longer than wholeLength, in 64ths of a pixel as Qt's layout counts.
+    struct Pieces {
+        std::vector<int> starts;  ///< where each piece starts in the line, then the line's length
+        std::vector<qint64> xs;   ///< where each piece starts, then the line's width
+        std::vector<bool> exact;  ///< the width is the one its layout gives
+        std::vector<bool> joined; ///< the piece goes on with a cluster longer than a piece
+        int pieceOf(int inLine) const;
+        int pieceAt(qint64 x) const;
+        qint64 width(int piece) const { return xs[std::size_t(piece) + 1] - xs[std::size_t(piece)]; }
+        int count() const { return int(starts.size()) - 1; }
+    };
+    static bool isLong(QStringView line) { return line.size() > wholeLength; }
+    Pieces& pieces(int line);
+    /// Where the piece of \a line that starts at \a start should end; \a inCluster tells whether that is
+    /// inside a cluster.
+    int pieceEnd(QStringView line, int start, bool* inCluster) const;
+    /// The width of \a text from \a x, from the advances and tab stops, and whether it is what the layout
+    /// gives.
+    qint64 measure(QStringView text, qint64 x, bool* exact);
+    /// \a piece of \a line laid out, its width in \a pieces corrected to the layout's.
+    QTextLayout& pieceLayout(int line, int piece);
+    /// Whether \a piece is drawn: of a cluster cut into many pieces, only the first few are, as the
+    /// rest put the same marks on the same place.
+    static bool drawn(const Pieces& pieces, int piece);
+    void drawLong(QPainter& painter, int line, QPointF origin, int selectionStart, int selectionEnd,
+                  const QTextCharFormat& selection, int caret, qreal left, qreal right);
+    /// Draws a laid-out line or piece, keeping its selection and caret inside the line's slot.
+    void drawLayout(QPainter& painter, QTextLayout& layout, QPointF origin,
+                    const QList<QTextLayout::FormatRange>& selections, int caret, qreal left, qreal right);
+    QTextLayout* newLayout(const QString& text, qreal tabOffset);
+
     const MemoText* m_text = nullptr;
     QFont m_font;
     int m_lineHeight = 1;
     int m_advance = 1;
     qreal m_widestWidth = 0;
     QHash<int, std::shared_ptr<QTextLayout>> m_layouts;
+    QHash<int, std::shared_ptr<Pieces>> m_pieces;
+    QHash<quint64, std::shared_ptr<QTextLayout>> m_pieceLayouts; ///< by line and piece
     QRawFont m_rawFont;
     qreal m_baseline = 0;
     /// The glyphs of the characters met so far, by the character's high byte, then its low one.

@@ -10,7 +10,7 @@ namespace {
 int columnsOf(QStringView line)
 {
     int columns = 0;
-    for (const QChar c : line.first(std::min<qsizetype>(line.size(), MemoText::drawnLength))) {
+    for (const QChar c : line) {
         if (c == u'\t')
             columns = (columns / MemoText::tabColumns + 1) * MemoText::tabColumns;
         else if (c.unicode() < 0x300 || !(c.isMark() || c.isLowSurrogate()))

@@ -102,6 +102,8 @@ private slots:
     void sameTextInOtherLineBreaksKeepsCaretAndScroll();
     void pathologicalTipsShowWhole_data();
     void pathologicalTipsShowWhole();
+    void longLinesShowEveryCharacter_data();
+    void longLinesShowEveryCharacter();
     void everyLineSharesOneBaseline_data();
     void everyLineSharesOneBaseline();
 };
@@ -118,8 +120,7 @@ void MemoTest::lineIndexIsThatOfASplit_data()
     QTest::addRow("marks take no column") << QStringLiteral("e\u0301\u0301\u0301\nab") << 2;
     QTest::addRow("a pair of surrogates is one column") << QStringLiteral("\U0001F600\U0001F600x") << 3;
     QTest::addRow("separators are not breaks") << QStringLiteral("a\u2028b\u2029c\rd") << 7;
-    QTest::addRow("a line is counted up to the drawn length")
-        << QString(MemoText::drawnLength + 50, u'x') + u'\n' << MemoText::drawnLength;
+    QTest::addRow("a long line is counted whole") << QString(100000, u'x') + u'\n' << 100000;
 }
 
 void MemoTest::lineIndexIsThatOfASplit()
@@ -674,8 +675,8 @@ void MemoTest::pathologicalTipsShowWhole_data()
 
 void MemoTest::pathologicalTipsShowWhole()
 {
-    // A line or a cluster longer than can be shown is drawn cut, yet the text is all there: the caret
-    // reaches its end, the selection and the copy take all of it.
+    // A line or a cluster of megabytes is all there: the caret reaches its end, in sight, the selection
+    // and the copy take all of it.
     QFETCH(QByteArray, bytes);
     const QString text = Memo::displayText(bytes.toStdString());
     Memo memo;
@@ -685,14 +686,15 @@ void MemoTest::pathologicalTipsShowWhole()
     memo.loadText(bytes.toStdString());
     QCOMPARE(memo.toPlainText(), text);
     QVERIFY(!memo.viewport()->grab().isNull());
-    const int advance = memo.fontMetrics().horizontalAdvance(u' ');
-    QVERIFY(memo.horizontalScrollBar()->maximum() <= MemoText::drawnLength * MemoText::tabColumns * advance);
+    const qreal advance = QFontMetricsF(memo.font()).horizontalAdvance(u' ');
+    QVERIFY(memo.horizontalScrollBar()->maximum() <= memo.text().widestColumns() * advance);
 
     memo.setFocus();
     QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(memo.textCursor().position(), int(text.size()));
     const QRect caret = memo.characterRect(int(text.size()));
     QVERIFY(caret.top() >= 0 && caret.bottom() < memo.viewport()->height()); // scrolled into sight
+    QVERIFY(caret.left() >= 0 && caret.right() < memo.viewport()->width());
     QTest::keyClick(&memo, Qt::Key_Left);
     QVERIFY(memo.textCursor().position() < text.size());
     QVERIFY(!memo.viewport()->grab().isNull());
@@ -702,6 +704,95 @@ void MemoTest::pathologicalTipsShowWhole()
     memo.moveToStart();
     QCOMPARE(memo.textCursor(), Memo::Cursor());
     QCOMPARE(memo.verticalScrollBar()->value(), 0);
+}
+
+void MemoTest::longLinesShowEveryCharacter_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addRow("4,095 characters") << 4095;
+    QTest::addRow("4,096 characters") << 4096;
+    QTest::addRow("4,097 characters") << 4097;
+    QTest::addRow("100,000 characters") << 100000;
+    QTest::addRow("100,000 characters, words and tabs") << -100000;
+}
+
+void MemoTest::longLinesShowEveryCharacter()
+{
+    // However long the line, its end is drawn, reached by the keys and the mouse, and what shows as
+    // selected is what is copied: the same caret, scroll bars, pixels and selection as in Qt's view.
+    QFETCH(int, length);
+    QString line;
+    if (length > 0) {
+        for (int i = 0; i < length; ++i)
+            line += QChar(u'a' + i % 26);
+    } else {
+        while (line.size() < -length)
+            line += QStringLiteral("%1 uno due tre\tcos\u00ec, ").arg(line.size());
+        line.truncate(-length);
+    }
+    const QString text = QStringLiteral("inizio\n") + line + QStringLiteral("\nfine");
+    Memo memo;
+    memo.loadText(utf8(text));
+    const auto plain = plainView(memo, text);
+    for (QAbstractScrollArea* view :
+         {static_cast<QAbstractScrollArea*>(&memo), static_cast<QAbstractScrollArea*>(plain.get())}) {
+        view->resize(300, 200);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+    }
+    QCOMPARE(memo.horizontalScrollBar()->maximum(), plain->horizontalScrollBar()->maximum());
+    const auto grab = [](QAbstractScrollArea& view) {
+        view.activateWindow();
+        view.setFocus();
+        return QTest::qWaitForWindowActive(&view) ? view.grab().toImage() : QImage();
+    };
+    const auto same = [&](const char* step) {
+        const QTextCursor expected = plain->textCursor();
+        const Memo::Cursor got = memo.textCursor();
+        return got == Memo::Cursor(expected.anchor(), expected.position()) &&
+                       memo.horizontalScrollBar()->value() == plain->horizontalScrollBar()->value() &&
+                       memo.selectedText() == expected.selectedText()
+                   ? QString()
+                   : QStringLiteral("%1: %2-%3 scrolled %4; Qt's view %5-%6 scrolled %7")
+                         .arg(QLatin1String(step))
+                         .arg(got.anchor())
+                         .arg(got.position())
+                         .arg(memo.horizontalScrollBar()->value())
+                         .arg(expected.anchor())
+                         .arg(expected.position())
+                         .arg(plain->horizontalScrollBar()->value());
+    };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(&memo, k, modifiers);
+        QTest::keyClick(plain.get(), k, modifiers);
+    };
+
+    key(Qt::Key_Down);
+    key(Qt::Key_End);
+    QCOMPARE(same("End"), QString());
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(same("Shift+Left"), QString());
+    memo.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), line.right(3));
+    QCOMPARE(grab(memo), grab(*plain));
+
+    // A drag from a few characters before the end to past it, at the right edge of the view.
+    const QPoint from = memo.characterRect(int(text.indexOf(u'\n')) + 1 + int(line.size()) - 5).center();
+    const QPoint to(memo.viewport()->width() - 2, from.y());
+    for (QAbstractScrollArea* view :
+         {static_cast<QAbstractScrollArea*>(&memo), static_cast<QAbstractScrollArea*>(plain.get())}) {
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), view->viewport()->mapToGlobal(QPointF(to)),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view->viewport(), &move);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+    }
+    QCOMPARE(same("drag"), QString());
+    QVERIFY(memo.textCursor().hasSelection());
+    memo.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), plain->textCursor().selectedText());
+    QCOMPARE(grab(memo), grab(*plain));
 }
 
 void MemoTest::everyLineSharesOneBaseline_data()
