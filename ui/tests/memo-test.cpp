@@ -317,6 +317,10 @@ void MemoTest::drawsAsQtsPlainTextView_data()
     // clang-format on
     QTest::addRow("a wide line scrolled sideways, parts of it out of sight")
         << (QStringLiteral("colonna %1 ").repeated(40) + u'\n').repeated(3) << 0 << 0 << false << 333;
+    // The scroll bar's reach from a line drawn as a run alone: the caret's line is short.
+    QTest::addRow("the widest line drawn as a run, the caret on a short one")
+        << (QStringLiteral("ab\n") + QStringLiteral("colonna %1 ").repeated(40) + QStringLiteral("\ncd")) << 1
+        << 1 << false << 0;
 }
 
 void MemoTest::drawsAsQtsPlainTextView()
