@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 
 #include "Unit1.h"
-#include "application.h"
 #include "commandline.h"
 #include "platform.h"
 #include "program.h"
+#include "startup.h"
 #include "tips/readahead.h"
 #include "warmup.h"
 

@@ -11,11 +11,11 @@
 
 #include "Unit1.h"
 #include "Unit5.h"
-#include "application.h"
 #include "harness.h"
 #include "memo.h"
 #include "plainwindow.h"
 #include "program.h"
+#include "startup.h"
 #include "tiplist.h"
 #include "windowaccess.h"
 

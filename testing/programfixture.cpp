@@ -2,7 +2,7 @@
 
 #include "programfixture.h"
 
-#include "application.h"
+#include "startup.h"
 #include "tiplist.h"
 
 #include <QTest>

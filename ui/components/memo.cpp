@@ -3,7 +3,7 @@
 #include "memo.h"
 
 #include "fonts.h"
-#include "scrollbarstyle.h"
+#include "memoscrollbarstyle.h"
 #include "tips/encoding.h"
 #include "tips/files.h"
 
@@ -28,8 +28,8 @@ Memo::Memo(QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(1);
-    ScrollBarStyle::install(horizontalScrollBar());
-    ScrollBarStyle::install(verticalScrollBar());
+    MemoScrollBarStyle::install(horizontalScrollBar());
+    MemoScrollBarStyle::install(verticalScrollBar());
     setFont(look::font(look::courierNew, 12));
     QPalette colours = palette();
     colours.setColor(QPalette::Base, look::buttonFace());

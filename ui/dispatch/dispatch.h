@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "failures.h"
+
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
@@ -9,26 +11,9 @@
 #include <QString>
 
 #include <exception>
-#include <functional>
 #include <new>
-#include <string_view>
 
 namespace ui {
-
-/// Reports a failed handler's message: to the reporter that the application installs, the error box, unless
-/// a sink is installed; with neither, to standard error. When showing it fails in turn, both messages go to
-/// standard error.
-void reportFailure(std::string_view message) noexcept;
-
-/// What the box says of an exception that is neither a failure nor a standard exception.
-inline constexpr std::string_view unknownError = "Unknown error";
-
-using FailureSink = std::function<void(std::string_view message)>;
-/// Where failures are shown: the application installs its error box here at start-up. The controls below
-/// it report through the same catch without knowing the box.
-void setFailureReporter(FailureSink reporter);
-/// Sends failures to \a sink instead of the error box (tests collect them); an empty sink restores the box.
-void setFailureSink(FailureSink sink);
 
 /// Runs one event handler under its own catch: this is the only place where the program's code is called
 /// from Qt, so no exception ever unwinds through a Qt frame. A failed handler stops where it failed, its

@@ -28,7 +28,7 @@ ErrorBox::ErrorBox(const QString& text, QWidget* parent)
         button->setIcon({});
 }
 
-void ErrorBox::show(std::string_view message)
+void ErrorBox::report(std::string_view message)
 {
     // The box only blocks input to the other windows and leaves their enabled state alone, so a window
     // disabled before stays disabled after it; the active one has to be given back by hand.

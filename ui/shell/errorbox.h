@@ -17,7 +17,7 @@ public:
     explicit ErrorBox(const QString& text, QWidget* parent = nullptr);
 
     /// Shows the box for \a message and waits for OK; then the window that was active is active again.
-    static void show(std::string_view message);
+    static void report(std::string_view message);
     /// The message as the box shows it: a full stop is added when the last byte is above ".".
     static QString textFor(std::string_view message);
 

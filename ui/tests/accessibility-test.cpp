@@ -6,7 +6,6 @@
 #include "Unit4.h"
 #include "Unit5.h"
 #include "accessibility.h"
-#include "application.h"
 #include "bevelpanel.h"
 #include "collection.h"
 #include "dispatch.h"
@@ -17,6 +16,7 @@
 #include "programfixture.h"
 #include "resultlist.h"
 #include "splitter.h"
+#include "startup.h"
 #include "tiplist.h"
 
 #include <QAccessible>

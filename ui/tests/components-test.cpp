@@ -192,7 +192,7 @@ void ComponentsTest::errorBoxKeepsEnabledStatesTimersAndActiveWindow()
         box->accept();
     });
     ticker.start();
-    ErrorBox::show("Cannot open file Lista.txt");
+    ErrorBox::report("Cannot open file Lista.txt");
     ticker.stop();
 
     QVERIFY2(ticks >= 3, "timers tick while the box is up");

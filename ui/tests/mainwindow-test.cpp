@@ -6,7 +6,6 @@
 #include "Unit4.h"
 #include "Unit5.h"
 #include "accessibility.h"
-#include "application.h"
 #include "bevelpanel.h"
 #include "collection.h"
 #include "dispatch.h"
@@ -15,6 +14,7 @@
 #include "memo.h"
 #include "programfixture.h"
 #include "splitter.h"
+#include "startup.h"
 #include "tiplist.h"
 #include "tips/failure.h"
 

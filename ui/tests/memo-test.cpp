@@ -6,7 +6,7 @@
 
 #include "memo.h"
 #include "memonavigation.h"
-#include "scrollbarstyle.h"
+#include "memoscrollbarstyle.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -398,7 +398,7 @@ void MemoTest::scrollBarsDrawAsPlainOnes()
     QFETCH(int, value);
     QFETCH(QString, mouse);
     QScrollBar ours(orientation), plain(orientation);
-    ScrollBarStyle::install(&ours);
+    MemoScrollBarStyle::install(&ours);
     QVERIFY(ours.style() != plain.style());
     for (QScrollBar* bar : {&ours, &plain}) {
         const QSize hint = bar->sizeHint();

@@ -5,13 +5,13 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
-#include "application.h"
 #include "collection.h"
 #include "dispatch.h"
 #include "fonts.h"
 #include "memo.h"
 #include "offscreenscreens.h"
 #include "programfixture.h"
+#include "startup.h"
 #include "tiplist.h"
 
 #include <QApplication>

@@ -7,7 +7,6 @@
 #include "Unit5.h"
 #include "accessibility.h"
 #include "alignlayout.h"
-#include "application.h"
 #include "bevelpanel.h"
 #include "collection.h"
 #include "infopanel.h"
@@ -15,6 +14,7 @@
 #include "programfixture.h"
 #include "resultlist.h"
 #include "splitter.h"
+#include "startup.h"
 #include "tiplist.h"
 
 #include <QAbstractButton>

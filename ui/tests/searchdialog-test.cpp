@@ -2,7 +2,6 @@
 
 #include "Unit1.h"
 #include "Unit5.h"
-#include "application.h"
 #include "bevelpanel.h"
 #include "collection.h"
 #include "dispatch.h"
@@ -11,6 +10,7 @@
 #include "offscreenscreens.h"
 #include "programfixture.h"
 #include "resultlist.h"
+#include "startup.h"
 #include "tiplist.h"
 #include "tiprow.h"
 #include "tips/failure.h"

@@ -7,12 +7,12 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
-#include "application.h"
 #include "dispatch.h"
 #include "infopanel.h"
 #include "mainwindowaccess.h"
 #include "program.h"
 #include "resultlist.h"
+#include "startup.h"
 #include "tips/catalogue.h"
 #include "windowaccess.h"
 

@@ -6,7 +6,6 @@
 #include "dispatch.h"
 #include "fonts.h"
 #include "mainwindowaccess.h"
-#include "platform.h"
 #include "resultlist.h"
 #include "tiprow.h"
 #include "tips/search.h"

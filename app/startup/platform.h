@@ -14,11 +14,4 @@ namespace ui {
 /// reached: the application could not start there. An empty result means Qt's own choice.
 std::optional<QByteArray> choosePlatform();
 
-/// Whether the program runs on a Wayland compositor natively, where it can't raise or place its windows.
-bool onNativeWayland();
-
-/// Whether the program runs in a Wayland session, natively or through XWayland: either way the compositor
-/// decides the stacking of its windows.
-bool inWaylandSession();
-
 } // namespace ui

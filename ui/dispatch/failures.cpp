@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "dispatch.h"
+#include "failures.h"
 
 #include <QtGlobal>
 

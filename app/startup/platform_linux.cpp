@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QStringList>
 
@@ -116,17 +115,6 @@ std::optional<QByteArray> choosePlatform()
     if (display.isEmpty())
         return cannotConnect("a display: neither DISPLAY nor WAYLAND_DISPLAY is set");
     return cannotConnect("display " + display);
-}
-
-bool onNativeWayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-bool inWaylandSession()
-{
-    return onNativeWayland() || (QGuiApplication::platformName() == QLatin1String("xcb") &&
-                                 !environment("WAYLAND_DISPLAY").isEmpty());
 }
 
 } // namespace ui
