@@ -15,8 +15,10 @@ namespace {
 
 /// Layouts kept: some pages of lines, so scrolling back and forth shapes nothing again.
 constexpr int keptLayouts = 512;
-/// Pieces of long lines kept laid out, and long lines kept cut into pieces.
-constexpr int keptPieces = 64;
+/// Long lines kept cut into pieces, and pieces kept laid out: a page of long lines, and two pieces of
+/// each.
+constexpr int keptLongLines = keptLayouts;
+constexpr int keptPieces = 256;
 /// How far back from a piece's nominal end its cut looks for a blank or a cluster's start.
 constexpr int cutReach = 64;
 /// Pieces of one cluster drawn, after its first.
@@ -102,6 +104,7 @@ void MemoLines::setFont(const QFont& font)
     // font that Qt's layout takes first.
     m_rawFont = QRawFont::fromFont(m_font);
     m_glyphs = {};
+    m_pairEstimates.clear();
     QTextLayout sample(QStringLiteral("x"), m_font);
     sample.setTextOption(lineOption(std::max(1, QFontMetrics(m_font).horizontalAdvance(u' '))));
     sample.beginLayout();
@@ -126,8 +129,14 @@ void MemoLines::clear()
     m_lineHeight = std::max(1, metrics.lineSpacing());
     m_advance = std::max(1, metrics.horizontalAdvance(u' '));
     m_widestWidth = 0;
-    if (m_text)
-        m_widestWidth = width(m_text->widestLine());
+    m_longWidths.clear();
+    m_widestLong = 0;
+    if (m_text) {
+        const int widest = m_text->widestLine();
+        const qreal measured = width(widest); // a long line's is kept with its pieces
+        if (!isLong(m_text->line(widest)))
+            m_widestWidth = measured;
+    }
 }
 
 const MemoLines::Glyph& MemoLines::glyph(char16_t c)
@@ -136,6 +145,15 @@ const MemoLines::Glyph& MemoLines::glyph(char16_t c)
     if (!page) {
         // A page of 256 characters at a time: asking the font costs more per call than per character.
         page = std::make_unique<std::array<Glyph, 256>>();
+        // What a character needing the layout is counted as until laid out: its own advance, from the
+        // font that has it, none for a mark; a pair of surrogates is counted as a whole.
+        const QFontMetricsF metrics(m_font);
+        for (int i = 0; i < 256; ++i) {
+            const QChar ch(char16_t((c & 0xff00) | i));
+            Glyph& g = (*page)[std::size_t(i)];
+            if (!(ch.isSurrogate() || (ch.unicode() >= 0x300 && ch.isMark())))
+                g.estimate = qint32(std::lround(metrics.horizontalAdvance(ch) * 64));
+        }
         if (m_rawFont.isValid()) {
             std::array<QChar, 256> chars;
             for (int i = 0; i < 256; ++i)
@@ -250,6 +268,10 @@ int MemoLines::pieceEnd(QStringView line, int start, bool* inCluster) const
     if (setAlone(line[end - 1]) && setAlone(line[end]))
         return end;
     const int from = end - cutReach;
+    if (std::all_of(line.begin() + from, line.begin() + end + 1, [](QChar c) { return c.isMark(); })) {
+        *inCluster = true; // marks all through the reach: no cluster starts there
+        return end;
+    }
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, line.constData() + from,
                                std::min(size, end + cutReach) - from);
     finder.setPosition(end - from);
@@ -262,27 +284,55 @@ int MemoLines::pieceEnd(QStringView line, int start, bool* inCluster) const
     return line[end - 1].isHighSurrogate() && line[end].isLowSurrogate() ? end - 1 : end;
 }
 
+qint32 MemoLines::pairEstimate(char32_t c)
+{
+    if (const auto found = m_pairEstimates.constFind(c); found != m_pairEstimates.constEnd())
+        return *found;
+    const QChar pair[2] = {QChar::highSurrogate(c), QChar::lowSurrogate(c)};
+    const qint32 estimate =
+        QChar::isMark(c)
+            ? 0
+            : qint32(std::lround(QFontMetricsF(m_font).horizontalAdvance(QString(pair, 2)) * 64));
+    m_pairEstimates.insert(c, estimate);
+    return estimate;
+}
+
 qint64 MemoLines::measure(QStringView text, qint64 x, bool* exact)
 {
     const qint64 start = x;
     const qint64 tab = qint64(MemoText::tabColumns) * m_advance * 64;
+    qint64 nextStop = (x / tab + 1) * tab;
+    const std::array<Glyph, 256>* page = nullptr;
+    int pageIndex = -1;
     *exact = true;
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text[i];
         if (c == u'\t') {
-            x = (x / tab + 1) * tab;
+            x = nextStop;
+            nextStop += tab;
             continue;
         }
         if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             c = u' ';
-        const Glyph& g = glyph(c.unicode());
+        if (const int high = c.unicode() >> 8; high != pageIndex) {
+            glyph(c.unicode());
+            page = m_glyphs[std::size_t(high)].get();
+            pageIndex = high;
+        }
+        const Glyph& g = (*page)[c.unicode() & 0xff];
         if (g.simple) {
             x += g.advance;
-            continue;
+        } else {
+            *exact = false;
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                x += pairEstimate(QChar::surrogateToUcs4(c, text[i + 1]));
+                ++i;
+            } else {
+                x += g.estimate;
+            }
         }
-        // Counted as the columns are until laid out: a mark or the second half of a pair takes none.
-        *exact = false;
-        if (!(c.isLowSurrogate() || (c.unicode() >= 0x300 && c.isMark())))
-            x += qint64(m_advance) * 64;
+        if (x >= nextStop)
+            nextStop = (x / tab + 1) * tab;
     }
     return x - start;
 }
@@ -291,7 +341,7 @@ MemoLines::Pieces& MemoLines::pieces(int line)
 {
     if (const auto found = m_pieces.constFind(line); found != m_pieces.constEnd())
         return **found;
-    if (m_pieces.size() >= keptPieces) {
+    if (m_pieces.size() >= keptLongLines) {
         m_pieces.clear();
         m_pieceLayouts.clear();
     }
@@ -317,8 +367,18 @@ MemoLines::Pieces& MemoLines::pieces(int line)
     }
     cut->starts.push_back(int(text.size()));
     cut->xs.push_back(x);
-    m_widestWidth = std::max(m_widestWidth, qreal(x) / 64);
+    setLongWidth(line, x);
     return **m_pieces.insert(line, std::move(cut));
+}
+
+void MemoLines::setLongWidth(int line, qint64 width)
+{
+    const qint64 before = m_longWidths.value(line, 0);
+    m_longWidths.insert(line, width);
+    if (width >= m_widestLong)
+        m_widestLong = width;
+    else if (before == m_widestLong) // the widest, laid out, turned out narrower than counted
+        m_widestLong = *std::max_element(m_longWidths.cbegin(), m_longWidths.cend());
 }
 
 QTextLayout& MemoLines::pieceLayout(int line, int piece)
@@ -339,7 +399,7 @@ QTextLayout& MemoLines::pieceLayout(int line, int piece)
     if (const qint64 change = width - cut.width(piece); change != 0) {
         for (std::size_t i = at + 1; i < cut.xs.size(); ++i)
             cut.xs[i] += change;
-        m_widestWidth = std::max(m_widestWidth, qreal(cut.xs.back()) / 64);
+        setLongWidth(line, cut.xs.back());
     }
     cut.exact[at] = true;
     return **m_pieceLayouts.insert(key, std::move(laid));
@@ -447,8 +507,6 @@ void MemoLines::drawLong(QPainter& painter, int line, QPointF origin, int select
     const int caretAt = caret < 0 ? -1 : std::clamp(caret - start, 0, length);
     const Pieces& cut = pieces(line);
     for (int piece = cut.pieceAt(from); piece < cut.count() && cut.xs[std::size_t(piece)] <= to; ++piece) {
-        if (!drawn(cut, piece))
-            continue;
         const std::size_t at = std::size_t(piece);
         const int pieceStart = cut.starts[at], pieceEnd = cut.starts[at + 1];
         const bool last = piece + 1 == cut.count();
@@ -463,6 +521,8 @@ void MemoLines::drawLong(QPainter& painter, int line, QPointF origin, int select
         const int caretIn = caretAt >= pieceStart && (caretAt < pieceEnd || (last && caretAt == pieceEnd))
                                 ? caretAt - pieceStart
                                 : -1;
+        if (!drawn(cut, piece) && caretIn < 0)
+            continue;
         QTextLayout& laid = pieceLayout(line, piece);
         drawLayout(painter, laid, origin + QPointF(qreal(pieces(line).xs[at]) / 64, 0), selections, caretIn,
                    left, right);

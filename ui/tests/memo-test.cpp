@@ -13,12 +13,14 @@
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTranslator>
 
 #include <cmath>
@@ -67,6 +69,22 @@ std::pair<int, int> inkRows(const QImage& image)
     return {top, bottom};
 }
 
+/// The first and last columns of \a image that hold a pixel of \a colour, or -1 and -1.
+std::pair<int, int> highlightColumns(const QImage& image, const QColor& colour)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(x, y) == colour) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
 QStringList menuTexts(QMenu* menu)
 {
     QStringList texts;
@@ -104,6 +122,8 @@ private slots:
     void pathologicalTipsShowWhole();
     void longLinesShowEveryCharacter_data();
     void longLinesShowEveryCharacter();
+    void longLinesJoinTheirPiecesUnseen_data();
+    void longLinesJoinTheirPiecesUnseen();
     void everyLineSharesOneBaseline_data();
     void everyLineSharesOneBaseline();
 };
@@ -712,28 +732,38 @@ void MemoTest::pathologicalTipsShowWhole()
 
 void MemoTest::longLinesShowEveryCharacter_data()
 {
+    QTest::addColumn<QString>("pattern"); // repeated to the length, "%1" the length so far
     QTest::addColumn<int>("length");
-    QTest::addRow("4,095 characters") << 4095;
-    QTest::addRow("4,096 characters") << 4096;
-    QTest::addRow("4,097 characters") << 4097;
-    QTest::addRow("100,000 characters") << 100000;
-    QTest::addRow("100,000 characters, words and tabs") << -100000;
+    // What Shift+Left three times from the end selects, if not the last three units; and whether the
+    // view draws as Qt's, else it highlights the same columns.
+    QTest::addColumn<QString>("lastThree");
+    QTest::addColumn<bool>("samePixels");
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    // clang-format off
+    QTest::addRow("4,095 characters") << letters << 4095 << QString() << true;
+    QTest::addRow("4,096 characters") << letters << 4096 << QString() << true;
+    QTest::addRow("4,097 characters") << letters << 4097 << QString() << true;
+    QTest::addRow("100,000 characters") << letters << 100000 << QString() << true;
+    QTest::addRow("100,000 characters, words and tabs") << QStringLiteral("%1 uno due tre\tcos\u00ec, ") << 100000 << QString() << true;
+    // Cut into pieces between two clusters, never between a letter and its accent.
+    QTest::addRow("100,000 units, letters with combining accents") << QStringLiteral("e\u0301a\u0300o\u0302 ") << 100002 << QStringLiteral("a\u0300o\u0302 ") << false;
+    // clang-format on
 }
 
 void MemoTest::longLinesShowEveryCharacter()
 {
     // However long the line, its end is drawn, reached by the keys and the mouse, and what shows as
     // selected is what is copied: the same caret, scroll bars, pixels and selection as in Qt's view.
+    QFETCH(QString, pattern);
     QFETCH(int, length);
+    QFETCH(QString, lastThree);
+    QFETCH(bool, samePixels);
     QString line;
-    if (length > 0) {
-        for (int i = 0; i < length; ++i)
-            line += QChar(u'a' + i % 26);
-    } else {
-        while (line.size() < -length)
-            line += QStringLiteral("%1 uno due tre\tcos\u00ec, ").arg(line.size());
-        line.truncate(-length);
-    }
+    while (line.size() < length)
+        line += QString(pattern).replace(QStringLiteral("%1"), QString::number(line.size()));
+    line.truncate(length);
+    if (lastThree.isEmpty())
+        lastThree = line.right(3);
     const QString text = QStringLiteral("inizio\n") + line + QStringLiteral("\nfine");
     Memo memo;
     memo.loadText(utf8(text));
@@ -778,11 +808,25 @@ void MemoTest::longLinesShowEveryCharacter()
         key(Qt::Key_Left, Qt::ShiftModifier);
     QCOMPARE(same("Shift+Left"), QString());
     memo.copy();
-    QCOMPARE(QGuiApplication::clipboard()->text(), line.right(3));
-    QCOMPARE(grab(memo), grab(*plain));
+    QCOMPARE(QGuiApplication::clipboard()->text(), lastThree);
+    const auto compareImages = [&] {
+        const QImage got = grab(memo), expected = grab(*plain);
+        if (samePixels) {
+            QCOMPARE(got, expected);
+        } else {
+            // Qt's view gives the line the taller height of its marks' font: the same columns selected.
+            const QColor highlight = memo.palette().color(QPalette::Active, QPalette::Highlight);
+            QCOMPARE(highlightColumns(got, highlight), highlightColumns(expected, highlight));
+            QVERIFY(highlightColumns(got, highlight).first >= 0);
+        }
+    };
+    compareImages();
+    if (QTest::currentTestFailed())
+        return;
 
     // A drag from a few characters before the end to past it, at the right edge of the view.
-    const QPoint from = memo.characterRect(int(text.indexOf(u'\n')) + 1 + int(line.size()) - 5).center();
+    const QRect before = memo.characterRect(int(text.indexOf(u'\n')) + 1 + int(line.size()) - 14);
+    const QPoint from(before.left() + 1, before.center().y());
     const QPoint to(memo.viewport()->width() - 2, from.y());
     for (QAbstractScrollArea* view :
          {static_cast<QAbstractScrollArea*>(&memo), static_cast<QAbstractScrollArea*>(plain.get())}) {
@@ -796,7 +840,67 @@ void MemoTest::longLinesShowEveryCharacter()
     QVERIFY(memo.textCursor().hasSelection());
     memo.copy();
     QCOMPARE(QGuiApplication::clipboard()->text(), plain->textCursor().selectedText());
-    QCOMPARE(grab(memo), grab(*plain));
+    compareImages();
+}
+
+void MemoTest::longLinesJoinTheirPiecesUnseen_data()
+{
+    // Of a length that puts the ends of pieces inside clusters and pairs of surrogates.
+    QTest::addColumn<QString>("pattern");
+    // An emoji's advance, scaled from its font's bitmaps, sums to a few pixels more or less over a line
+    // of thousands, with the line's length: Qt's view measures such a line otherwise.
+    QTest::addColumn<bool>("measuredAsQt");
+    // clang-format off
+    QTest::addRow("letters with combining accents") << QStringLiteral("e\u0301x") << true;
+    QTest::addRow("pairs of surrogates") << QStringLiteral("\U0001F600a") << false;
+    QTest::addRow("ligatures a shaping font would make") << QStringLiteral("ffi") << true;
+    QTest::addRow("tabs") << QStringLiteral("a\tb") << true;
+    QTest::addRow("tabs and blanks") << QStringLiteral("a\tbc def\t\tgh ") << true;
+    // clang-format on
+}
+
+void MemoTest::longLinesJoinTheirPiecesUnseen()
+{
+    // A line long enough to be cut into pieces, scrolled across, shows what the same line shows when it
+    // is short enough to be laid out whole (drawn as Qt's view draws it): no cluster split, nothing
+    // shaped otherwise, every piece where it belongs. And the scroll bar reaches as far as in Qt's view.
+    QFETCH(QString, pattern);
+    QFETCH(bool, measuredAsQt);
+    QString line;
+    while (line.size() < 2 * MemoLines::wholeLength)
+        line += pattern;
+    Memo memo, whole;
+    memo.loadText(utf8(line));
+    whole.loadText(utf8(line.first(MemoLines::wholeLength)));
+    for (Memo* view : {&memo, &whole}) {
+        view->resize(300, 80);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        view->clearFocus();
+    }
+    QStringList differences;
+    // Short of the whole line's end, where the long one goes on.
+    const int end = whole.horizontalScrollBar()->maximum() - 2 * memo.fontMetrics().lineSpacing();
+    // On to the end, each piece laid out as it comes into sight: then the line is measured as Qt's
+    // view measures it.
+    QScrollBar* bar = memo.horizontalScrollBar();
+    for (int x = 0; x <= bar->maximum(); x += memo.viewport()->width() - 13) {
+        bar->setValue(x);
+        const QImage got = memo.viewport()->grab().toImage();
+        if (x >= end)
+            continue;
+        whole.horizontalScrollBar()->setValue(x);
+        if (got != whole.viewport()->grab().toImage())
+            differences << QString::number(x);
+    }
+    QCOMPARE(differences, QStringList());
+    if (!measuredAsQt)
+        return;
+    const auto plain = plainView(memo, line);
+    plain->resize(memo.size());
+    plain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plain.get()));
+    QCOMPARE(bar->maximum(), plain->horizontalScrollBar()->maximum());
 }
 
 void MemoTest::everyLineSharesOneBaseline_data()
