@@ -9,7 +9,7 @@
 #include <string>
 #include <system_error>
 
-namespace ui {
+namespace app::startup {
 
 namespace {
 
@@ -119,4 +119,4 @@ std::optional<int> takeCommandLine(int argc, char** argv)
     return std::nullopt;
 }
 
-} // namespace ui
+} // namespace app::startup

@@ -13,7 +13,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-namespace ui {
+namespace app::startup {
 
 namespace {
 
@@ -117,4 +117,4 @@ std::optional<QByteArray> choosePlatform()
     return cannotConnect("display " + display);
 }
 
-} // namespace ui
+} // namespace app::startup

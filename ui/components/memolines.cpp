@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ui::components {
+
 namespace {
 
 /// Layouts kept: some pages of lines, so scrolling back and forth shapes nothing again.
@@ -559,3 +561,5 @@ void MemoLines::drawLayout(QPainter& painter, QTextLayout& layout, QPointF origi
         painter.restore();
     }
 }
+
+} // namespace ui::components

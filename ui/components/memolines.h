@@ -16,6 +16,8 @@
 
 class QPainter;
 
+namespace ui::components {
+
 /// The laid-out lines of the text view: only the lines asked for are shaped, each on its own, and the
 /// last few hundred are kept. U+2028 and U+2029, which Qt's layout would break at, are drawn as blanks.
 /// Every line has the baseline of a line in the view's font, whatever fonts its characters take.
@@ -133,3 +135,5 @@ private:
     std::vector<quint32> m_runGlyphs;
     std::vector<QPointF> m_runPositions;
 };
+
+} // namespace ui::components

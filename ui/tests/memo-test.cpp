@@ -4,9 +4,9 @@
 // lines: the same caret moves, words, drawing and context menu; and what only this view does (separators
 // kept in their line, the same text in other line breaks, tips of pathological shapes).
 
-#include "memo.h"
-#include "memonavigation.h"
-#include "memoscrollbarstyle.h"
+#include "components/memo.h"
+#include "components/memonavigation.h"
+#include "components/memoscrollbarstyle.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -26,6 +26,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+
+using namespace ui::components;
 
 namespace {
 
@@ -288,7 +290,7 @@ void MemoTest::wordsAreThoseOfQtsTextCursor()
         QTextCursor cursor(&document);
         cursor.setPosition(position);
         cursor.select(QTextCursor::WordUnderCursor);
-        const memo::Span word = memo::wordAt(shown, position);
+        const Span word = wordAt(shown, position);
         QVERIFY2(word.start == cursor.selectionStart() && word.end == cursor.selectionEnd(),
                  qPrintable(QStringLiteral("at %1: %2-%3, Qt %4-%5")
                                 .arg(position)
@@ -298,10 +300,10 @@ void MemoTest::wordsAreThoseOfQtsTextCursor()
                                 .arg(cursor.selectionEnd())));
         cursor.setPosition(position);
         cursor.movePosition(QTextCursor::NextWord);
-        QCOMPARE(memo::nextWord(shown, position), cursor.position());
+        QCOMPARE(nextWord(shown, position), cursor.position());
         cursor.setPosition(position);
         cursor.movePosition(QTextCursor::PreviousWord);
-        QCOMPARE(memo::previousWord(shown, position), cursor.position());
+        QCOMPARE(previousWord(shown, position), cursor.position());
     }
 }
 
