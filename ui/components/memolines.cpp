@@ -147,15 +147,6 @@ const MemoLines::Glyph& MemoLines::glyph(char16_t c)
     if (!page) {
         // A page of 256 characters at a time: asking the font costs more per call than per character.
         page = std::make_unique<std::array<Glyph, 256>>();
-        // What a character needing the layout is counted as until laid out: its own advance, from the
-        // font that has it, none for a mark; a pair of surrogates is counted as a whole.
-        const QFontMetricsF metrics(m_font);
-        for (int i = 0; i < 256; ++i) {
-            const QChar ch(char16_t((c & 0xff00) | i));
-            Glyph& g = (*page)[std::size_t(i)];
-            if (!(ch.isSurrogate() || (ch.unicode() >= 0x300 && ch.isMark())))
-                g.estimate = qint32(std::lround(metrics.horizontalAdvance(ch) * 64));
-        }
         if (m_rawFont.isValid()) {
             std::array<QChar, 256> chars;
             for (int i = 0; i < 256; ++i)
@@ -286,6 +277,15 @@ int MemoLines::pieceEnd(QStringView line, int start, bool* inCluster) const
     return line[end - 1].isHighSurrogate() && line[end].isLowSurrogate() ? end - 1 : end;
 }
 
+qint32 MemoLines::estimate(QChar c) const
+{
+    // What a character that needs the layout is counted as until laid out: its own advance, in the font
+    // that has it; none for a mark, or for half a pair.
+    if (c.isSurrogate() || (c.unicode() >= 0x300 && c.isMark()))
+        return 0;
+    return qint32(std::lround(QFontMetricsF(m_font).horizontalAdvance(c) * 64));
+}
+
 qint32 MemoLines::pairEstimate(char32_t c)
 {
     if (const auto found = m_pairEstimates.constFind(c); found != m_pairEstimates.constEnd())
@@ -304,7 +304,7 @@ qint64 MemoLines::measure(QStringView text, qint64 x, bool* exact)
     const qint64 start = x;
     const qint64 tab = qint64(MemoText::tabColumns) * m_advance * 64;
     qint64 nextStop = (x / tab + 1) * tab;
-    const std::array<Glyph, 256>* page = nullptr;
+    std::array<Glyph, 256>* page = nullptr;
     int pageIndex = -1;
     *exact = true;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -321,7 +321,7 @@ qint64 MemoLines::measure(QStringView text, qint64 x, bool* exact)
             page = m_glyphs[std::size_t(high)].get();
             pageIndex = high;
         }
-        const Glyph& g = (*page)[c.unicode() & 0xff];
+        Glyph& g = (*page)[c.unicode() & 0xff];
         if (g.simple) {
             x += g.advance;
         } else {
@@ -330,6 +330,8 @@ qint64 MemoLines::measure(QStringView text, qint64 x, bool* exact)
                 x += pairEstimate(QChar::surrogateToUcs4(c, text[i + 1]));
                 ++i;
             } else {
+                if (g.estimate < 0)
+                    g.estimate = estimate(c);
                 x += g.estimate;
             }
         }

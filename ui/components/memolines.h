@@ -70,8 +70,8 @@ private:
     struct Glyph {
         quint32 index = 0;
         qint32 advance = 0;
-        bool simple = false; ///< drawn without a layout
-        qint32 estimate = 0; ///< the advance counted for a long line's piece not yet laid out
+        bool simple = false;  ///< drawn without a layout
+        qint32 estimate = -1; ///< the advance counted in a long line's piece not yet laid out, once asked
     };
     const Glyph& glyph(char16_t c);
     /// Fills the run buffers with \a line's glyphs from \a left to \a right (all of them when left >
@@ -99,6 +99,8 @@ private:
     /// The width of \a text from \a x, from the advances and tab stops, and whether it is what the layout
     /// gives.
     qint64 measure(QStringView text, qint64 x, bool* exact);
+    /// The advance counted for \a c in a piece not yet laid out, as for Glyph::estimate.
+    qint32 estimate(QChar c) const;
     /// The advance counted for the character \a c beyond the first plane, as for Glyph::estimate.
     qint32 pairEstimate(char32_t c);
     /// \a piece of \a line laid out, its width in \a pieces corrected to the layout's.
