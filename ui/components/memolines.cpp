@@ -15,7 +15,9 @@ namespace ui::components {
 
 namespace {
 
-/// Layouts kept: some pages of lines, so scrolling back and forth shapes nothing again.
+/// Layouts kept at most: some pages of lines, so scrolling back and forth shapes nothing again. When that
+/// many are held they all go at once, which costs the page in sight one more layout and spares every
+/// lookup the bookkeeping of which is oldest.
 constexpr int keptLayouts = 512;
 /// Long lines kept cut into pieces, and pieces kept laid out: a page of long lines, and two pieces of
 /// each.
