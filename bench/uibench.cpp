@@ -9,20 +9,21 @@
 //   varnok-bench-ui --memory-tip TEXT ROW    prints the resident memory that showing that row's tip adds,
 //                                            shown and at its peak, in KiB
 
-#include "Unit1.h"
-#include "Unit5.h"
+#include "components/memo.h"
+#include "components/tiplist.h"
 #include "harness.h"
-#include "memo.h"
 #include "plainwindow.h"
 #include "program.h"
-#include "startup.h"
-#include "tiplist.h"
+#include "startup/startup.h"
 #include "windowaccess.h"
+#include "windows/Unit1.h"
+#include "windows/Unit5.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QWindow>
 
 #include <algorithm>
@@ -33,6 +34,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using namespace ui::components;
+using namespace ui::windows;
 
 namespace {
 
@@ -114,7 +118,7 @@ private:
 };
 
 /// The five windows as start-up makes them, in its order; destroyed in the reverse order.
-using Windows = ui::Program;
+using Windows = app::Program;
 using ui::test::parts;
 
 struct Options {
@@ -172,7 +176,7 @@ std::string addCatalogueLoad(const Options& options, std::size_t titles, bool sh
             if (shown) {
                 windows = std::make_unique<Windows>();
                 PaintWatch watch(parts(&windows->mainWindow())->ListBox1->viewport());
-                ui::showMainWindow(windows->mainWindow(), ui::ShowRequest::Normal);
+                app::startup::showMainWindow(windows->mainWindow(), app::startup::ShowRequest::Normal);
                 watch.wait();
                 list = parts(&windows->mainWindow())->ListBox1;
             } else {
@@ -219,7 +223,7 @@ std::string addFirstPaint(const Options& options, std::size_t titles)
                 ShowSpan span(&windows.mainWindow());
                 PaintWatch watch(parts(&windows.mainWindow())->ListBox1->viewport());
                 const auto start = Clock::now();
-                ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
+                app::startup::showMainWindow(windows.mainWindow(), app::startup::ShowRequest::Normal);
                 watch.wait();
                 state.SetIterationTime(seconds(Clock::now() - start - span.duration()));
                 expectRows(parts(&windows.mainWindow())->ListBox1, titles);
@@ -261,7 +265,7 @@ std::string addStartUp(const Options& options)
                 const auto start = Clock::now();
                 windows = std::make_unique<Windows>();
                 PaintWatch watch(parts(&windows->mainWindow())->ListBox1->viewport());
-                ui::showMainWindow(windows->mainWindow(), ui::ShowRequest::Normal);
+                app::startup::showMainWindow(windows->mainWindow(), app::startup::ShowRequest::Normal);
                 watch.wait();
                 state.SetIterationTime(seconds(Clock::now() - start));
                 if (parts(&windows->mainWindow())->ListBox1->count() == 0)
@@ -304,7 +308,7 @@ std::string addTypeAhead(const Options& options, std::size_t titles)
                 Windows windows;
                 TipList* list = parts(&windows.mainWindow())->ListBox1;
                 PaintWatch watch(list->viewport());
-                ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
+                app::startup::showMainWindow(windows.mainWindow(), app::startup::ShowRequest::Normal);
                 watch.wait();
                 expectRows(list, titles);
                 list->setFocus();
@@ -342,7 +346,7 @@ std::string addTipLoad(const Options& options, const std::string& tag, int row, 
             bench::enterDirectory(dir);
             Windows windows;
             PaintWatch painted(parts(&windows.mainWindow())->ListBox1->viewport());
-            ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
+            app::startup::showMainWindow(windows.mainWindow(), app::startup::ShowRequest::Normal);
             painted.wait();
             const std::string path = "Dati/VNK" + std::to_string(row + 1) + ".vnk";
             std::ifstream file(path, std::ios::binary);
@@ -371,7 +375,7 @@ std::string addTipAction(const Options& options, const std::string& tag, int row
             bench::enterDirectory(dir);
             Windows windows;
             PaintWatch painted(parts(&windows.mainWindow())->ListBox1->viewport());
-            ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
+            app::startup::showMainWindow(windows.mainWindow(), app::startup::ShowRequest::Normal);
             painted.wait();
             showRow(&windows.mainWindow(), row);
             for (auto _ : state) {
@@ -393,16 +397,52 @@ std::string addTipAction(const Options& options, const std::string& tag, int row
     return name;
 }
 
-/// The tips of pathological shapes in the text collection: row, tag, what the report calls them.
+// After the tip in \a row is shown: the horizontal scroll bar moved to its end in one step, then back to
+// the start, each to the end of the text view's repaint; the slower of the two steps.
+std::string addTipScroll(const Options& options, const std::string& tag, int row)
+{
+    const std::string name = "memo/" + tag + "/scroll";
+    addManual(name, false, [dir = options.root + "/text", row](benchmark::State& state) {
+        guarded(state, [&] {
+            bench::enterDirectory(dir);
+            Windows windows;
+            PaintWatch painted(parts(&windows.mainWindow())->ListBox1->viewport());
+            app::startup::showMainWindow(windows.mainWindow(), app::startup::ShowRequest::Normal);
+            painted.wait();
+            showRow(&windows.mainWindow(), row);
+            Memo* memo = parts(&windows.mainWindow())->Memo1;
+            QScrollBar* bar = memo->horizontalScrollBar();
+            for (auto _ : state) {
+                double slowest = 0;
+                for (const int to : {bar->maximum(), 0}) {
+                    const auto start = Clock::now();
+                    bar->setValue(to);
+                    memo->viewport()->repaint();
+                    slowest = std::max(slowest, seconds(Clock::now() - start));
+                }
+                state.SetIterationTime(slowest);
+            }
+            if (bar->maximum() <= memo->viewport()->width())
+                throw std::runtime_error("the text view is hardly wider than its view");
+        });
+    });
+    return name;
+}
+
+/// The tips of pathological shapes in the text collection: row, tag, what the report calls them, and
+/// whether it is one wide line.
 struct Shape {
     int row;
     std::string tag;
     std::string description;
+    bool wide;
 };
 const std::vector<Shape> shapes = {
-    {3, "line", "an 8 MiB tip on one line"},  {4, "crs", "8 MiB of CRs (8 million empty lines)"},
-    {5, "tabs", "8 MiB of tabs on one line"}, {6, "accents", "one letter with 4 million combining accents"},
-    {7, "empty", "2 million empty lines"},
+    {3, "line", "an 8 MiB tip on one line", true},
+    {4, "crs", "8 MiB of CRs (8 million empty lines)", false},
+    {5, "tabs", "8 MiB of tabs on one line", true},
+    {6, "accents", "one letter with 4 million combining accents", false},
+    {7, "empty", "2 million empty lines", false},
 };
 
 void run(const Options& options)
@@ -458,6 +498,12 @@ void run(const Options& options)
             cases.push_back({"the same, a later whole repaint of the text view", repaint, "", "", 50});
             cases.push_back({"the same, F1 to the end of its repaint", copy, "", "", 50});
             names.insert(names.end(), {shown, repaint, copy});
+            if (shape.wide) {
+                const std::string scroll = addTipScroll(options, shape.tag, shape.row);
+                cases.push_back({"the same, scrolled to the end of the line and back (the slower step)",
+                                 scroll, "", "", 16});
+                names.push_back(scroll);
+            }
         }
     }
     if (!options.only.empty()) {
@@ -526,7 +572,7 @@ void measureTipMemory(const std::string& collection, int row)
     bench::enterDirectory(collection);
     Windows windows;
     PaintWatch watch(parts(&windows.mainWindow())->ListBox1->viewport());
-    ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
+    app::startup::showMainWindow(windows.mainWindow(), app::startup::ShowRequest::Normal);
     watch.wait();
     showRow(&windows.mainWindow(), 2);
     const long before = statusKib("VmRSS:");
@@ -541,7 +587,7 @@ void measureMemory(const std::string& collection)
     bench::enterDirectory(collection);
     Windows windows;
     PaintWatch watch(parts(&windows.mainWindow())->ListBox1->viewport());
-    ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
+    app::startup::showMainWindow(windows.mainWindow(), app::startup::ShowRequest::Normal);
     watch.wait();
     std::cout << peakResidentKib() << std::endl;
 }
@@ -565,7 +611,7 @@ int main(int argc, char* argv[])
     qInstallMessageHandler(quietOffscreenNotes);
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    ui::setUpApplication(application);
+    app::startup::setUpApplication(application);
     try {
         if (memory) {
             measureMemory(argv[2]);

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "commandline.h"
 
 #include "console.h"
@@ -12,7 +14,7 @@
 #include <string>
 #include <system_error>
 
-namespace ui {
+namespace app::startup {
 
 namespace {
 
@@ -128,4 +130,4 @@ std::optional<int> takeCommandLine(int argc, char** argv)
     return std::nullopt;
 }
 
-} // namespace ui
+} // namespace app::startup

@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <optional>
 
-/// The program's command line: `varnok [FOLDER]`, `--help` and `--version`.
-namespace ui {
+namespace app::startup {
+
+// The program's command line: `varnok [FOLDER]`, `--help` and `--version`.
 
 /// Reads the arguments before any window system is reached. Answers `--help` and `--version` on standard
 /// output, and for a FOLDER (or the path of a "Lista.txt", meaning its folder) makes it the working
@@ -13,4 +16,4 @@ namespace ui {
 /// nothing changes.
 std::optional<int> takeCommandLine(int argc, char** argv);
 
-} // namespace ui
+} // namespace app::startup

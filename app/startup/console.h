@@ -3,7 +3,7 @@
 #pragma once
 
 /// Where the command line's answers go, which differs between systems.
-namespace ui {
+namespace app::startup {
 
 /// Makes standard output and standard error reach the console the program was typed in. A Windows
 /// program with windows has none of its own, so it joins its parent's, unless its output already goes
@@ -14,4 +14,4 @@ void reachParentConsole();
 /// path instead (Windows), just "varnok".
 const char* usageName(const char* argv0);
 
-} // namespace ui
+} // namespace app::startup

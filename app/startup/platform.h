@@ -1,11 +1,14 @@
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <QByteArray>
 
 #include <optional>
 
-/// Which window system the program runs on, chosen before the application object exists.
-namespace ui {
+namespace app::startup {
+
+// Which window system the program runs on, chosen before the application object exists.
 
 /// The Qt platform to start on. When QT_QPA_PLATFORM is unset: an X display that answers is used first,
 /// also inside a Wayland session (XWayland), since only there the windows are placed as designed; without
@@ -14,4 +17,4 @@ namespace ui {
 /// reached: the application could not start there. An empty result means Qt's own choice.
 std::optional<QByteArray> choosePlatform();
 
-} // namespace ui
+} // namespace app::startup

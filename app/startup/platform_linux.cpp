@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: MIT
+
 #include "platform.h"
 
 #include <QDir>
@@ -13,7 +15,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-namespace ui {
+namespace app::startup {
 
 namespace {
 
@@ -117,4 +119,4 @@ std::optional<QByteArray> choosePlatform()
     return cannotConnect("display " + display);
 }
 
-} // namespace ui
+} // namespace app::startup

@@ -2,7 +2,7 @@
 
 #include "platform.h"
 
-namespace ui {
+namespace app::startup {
 
 std::optional<QByteArray> choosePlatform()
 {
@@ -10,4 +10,4 @@ std::optional<QByteArray> choosePlatform()
     return QByteArray();
 }
 
-} // namespace ui
+} // namespace app::startup

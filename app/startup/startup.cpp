@@ -2,19 +2,19 @@
 
 #include "startup.h"
 
-#include "accessibility.h"
-#include "appicon.h"
-#include "application.h"
-#include "dispatch.h"
-#include "errorbox.h"
-#include "fonts.h"
+#include "components/accessibility.h"
+#include "components/fonts.h"
+#include "dispatch/dispatch.h"
+#include "shell/appicon.h"
+#include "shell/application.h"
+#include "shell/errorbox.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QWidget>
 
-namespace ui {
+namespace app::startup {
 
 namespace {
 /// Qt's own texts, such as a text field's context menu, in Italian as the rest of the windows, whatever
@@ -30,13 +30,13 @@ void installItalianQtTexts(QApplication& app)
 void setUpApplication(QApplication& app)
 {
     // The name only; a display name would be appended to every window title under X11.
-    QApplication::setApplicationName(applicationTitle);
+    QApplication::setApplicationName(ui::shell::applicationTitle);
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.varnok"));
-    QApplication::setWindowIcon(applicationIcon());
-    look::installFontSubstitutions();
+    QApplication::setWindowIcon(ui::shell::applicationIcon());
+    ui::components::installFontSubstitutions();
     installItalianQtTexts(app);
-    ui::installAccessibleInterfaces();
-    ui::setFailureReporter([](std::string_view message) { ErrorBox::report(message); });
+    ui::components::installAccessibleInterfaces();
+    ui::dispatch::setFailureReporter([](std::string_view message) { ui::shell::ErrorBox::report(message); });
     // Hiding the last panel or dialog must not end the program; closing the main window does, explicitly.
     app.setQuitOnLastWindowClosed(false);
 }
@@ -49,4 +49,4 @@ void showMainWindow(QWidget& form, ShowRequest request)
         form.showMaximized();
 }
 
-} // namespace ui
+} // namespace app::startup

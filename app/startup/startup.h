@@ -5,8 +5,9 @@
 class QApplication;
 class QWidget;
 
-/// What start-up does once, between the application object and the event loop.
-namespace ui {
+namespace app::startup {
+
+// What start-up does once, between the application object and the event loop.
 
 /// Settings made once, before any window is created: the title, the icon, the fonts' look-alikes, how
 /// screen readers read the drawn components, and the rule that only closing the main window ends the program.
@@ -26,4 +27,4 @@ ShowRequest startupShowRequest();
 /// with the window's showing (and its FormShow) put off until the user restores it, in its normal size.
 void showMainWindow(QWidget& form, ShowRequest request);
 
-} // namespace ui
+} // namespace app::startup

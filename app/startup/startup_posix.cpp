@@ -8,7 +8,7 @@
 #include <csignal>
 #include <unistd.h>
 
-namespace ui {
+namespace app::startup {
 
 namespace {
 void endNow(int)
@@ -36,4 +36,4 @@ const char* usageName(const char* argv0)
     return argv0;
 }
 
-} // namespace ui
+} // namespace app::startup

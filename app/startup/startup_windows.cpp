@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <windows.h>
 
-namespace ui {
+namespace app::startup {
 
 void endAtOnceOnSessionEnd()
 {
@@ -42,4 +42,4 @@ const char* usageName(const char*)
     return "varnok";
 }
 
-} // namespace ui
+} // namespace app::startup

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ui::components {
+
 Memo::Memo(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
@@ -30,10 +32,10 @@ Memo::Memo(QWidget* parent)
     verticalScrollBar()->setSingleStep(1);
     MemoScrollBarStyle::install(horizontalScrollBar());
     MemoScrollBarStyle::install(verticalScrollBar());
-    setFont(look::font(look::courierNew, 12));
+    setFont(pixelFont(courierNew, 12));
     QPalette colours = palette();
-    colours.setColor(QPalette::Base, look::buttonFace());
-    colours.setColor(QPalette::Text, look::black);
+    colours.setColor(QPalette::Base, buttonFace());
+    colours.setColor(QPalette::Text, black);
     setPalette(colours);
     m_lines.setFont(font());
     m_lines.setText(&m_text);
@@ -287,3 +289,5 @@ void Memo::reportCursor(Cursor before)
         QAccessible::updateAccessibility(&selected);
     }
 }
+
+} // namespace ui::components

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <memory>
 
+namespace ui::components {
+
 namespace {
 
 /// Qt's raster engine hands a fill of 96 spans or more to its thread pool and waits for it, which costs more
@@ -138,3 +140,5 @@ QImage MemoScrollBarStyle::groove(const QStyleOptionSlider& option, const QPaint
     m_groove = opaque(image) ? image.convertToFormat(QImage::Format_RGB32) : QImage();
     return m_groove;
 }
+
+} // namespace ui::components

@@ -8,6 +8,8 @@
 class QScrollBar;
 class QStyleOptionSlider;
 
+namespace ui::components {
+
 /// Fusion for the text view's scroll bars, drawing Fusion's pixels for less. Qt's raster engine hands every
 /// fill of 96 spans or more to its thread pool and waits for it, which costs more than the fill itself at a
 /// scroll bar's size (a span is a row of a fill, or a single pixel of an outline in a colour with alpha):
@@ -49,3 +51,5 @@ private:
     mutable GrooveKey m_grooveKey;
     mutable QImage m_groove;
 };
+
+} // namespace ui::components

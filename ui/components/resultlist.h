@@ -8,7 +8,12 @@
 
 #include <limits>
 
+namespace ui::components {
+
 class ResultModel;
+
+/// The result entry of tip \a tipNumber, the text its row shows: "Tip #" and the number in decimal.
+QString resultEntry(tips::TipNumber tipNumber);
 
 /// The search's result list: one row per found tip, shown as its result entry ("Tip #" + number). The rows
 /// are kept as tip numbers, so a search that finds a hundred thousand tips fills it at once.
@@ -30,6 +35,8 @@ public:
     int currentRow() const;
     /// Text of the current row; Failure "List index out of bounds (-1)" when there is none.
     QString currentText() const;
+    /// Tip number of the current row; Failure "List index out of bounds (-1)" when there is none.
+    tips::TipNumber currentTip() const;
     QString rowText(int row) const;
 
     /// The most rows the list takes: a view counts its rows in int.
@@ -48,3 +55,5 @@ protected:
 private:
     ResultModel* m_model = nullptr;
 };
+
+} // namespace ui::components

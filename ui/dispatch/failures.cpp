@@ -6,7 +6,7 @@
 
 #include <utility>
 
-namespace ui {
+namespace ui::dispatch {
 
 namespace {
 FailureSink& failureReporter()
@@ -59,4 +59,4 @@ void reportFailure(std::string_view message) noexcept
     }
 }
 
-} // namespace ui
+} // namespace ui::dispatch

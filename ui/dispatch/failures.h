@@ -5,7 +5,7 @@
 #include <functional>
 #include <string_view>
 
-namespace ui {
+namespace ui::dispatch {
 
 /// Reports a failed handler's message: to the reporter that the application installs, the error box, unless
 /// a sink is installed; with neither, to standard error. When showing it fails in turn, both messages go to
@@ -22,4 +22,4 @@ void setFailureReporter(FailureSink reporter);
 /// Sends failures to \a sink instead of the error box (tests collect them); an empty sink restores the box.
 void setFailureSink(FailureSink sink);
 
-} // namespace ui
+} // namespace ui::dispatch

@@ -5,12 +5,12 @@
 #include <QIcon>
 #include <QPixmap>
 
-namespace ui {
+namespace ui::shell {
 
-/// The program's icon, as the windows and the information panels show it: the image of the resource
-/// ":/varnok.png", made without Qt's image format plugins.
+/// The program's icon, as the windows and the information panels show it: the image of assets/varnok.png,
+/// made from its drawing without Qt's image format plugins.
 QPixmap applicationPixmap();
 /// The same as an icon, for the application and its windows.
 QIcon applicationIcon();
 
-} // namespace ui
+} // namespace ui::shell

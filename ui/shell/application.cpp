@@ -10,7 +10,7 @@
 
 #include <cstdlib>
 
-namespace ui {
+namespace ui::shell {
 
 void refuseMinimizing(QWidget& window, const QEvent& event)
 {
@@ -40,4 +40,4 @@ bool inWaylandSession()
            (QGuiApplication::platformName() == QLatin1String("xcb") && wayland && *wayland);
 }
 
-} // namespace ui
+} // namespace ui::shell

@@ -7,8 +7,9 @@
 class QEvent;
 class QWidget;
 
-/// The application as a whole while it runs: its title, the window system it runs on, and how it ends.
-namespace ui {
+namespace ui::shell {
+
+// The application as a whole while it runs: its title, the window system it runs on, and how it ends.
 
 /// The program's title: its taskbar button's text and every error box's caption.
 inline const QString applicationTitle = QStringLiteral("Varnok");
@@ -27,4 +28,4 @@ bool onNativeWayland();
 /// decides the stacking of its windows.
 bool inWaylandSession();
 
-} // namespace ui
+} // namespace ui::shell

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+namespace ui::shell {
+
 /// The error box: the failure's message with the full-stop rule, caption "Varnok", stop icon, one OK,
 /// modal over the whole program and above all its windows. Ctrl+C copies it as text, in the form users paste
 /// into a report.
@@ -28,3 +30,5 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+} // namespace ui::shell

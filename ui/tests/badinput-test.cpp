@@ -3,23 +3,23 @@
 // What the user sees of bad files: every failure ends in the error box naming the file, the window stays
 // usable after it, and every text that comes from a file is shown as the plain text it is.
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
 #include "badinput-files.h"
-#include "bevelpanel.h"
 #include "collection.h"
-#include "dispatch.h"
-#include "errorbox.h"
-#include "memo.h"
-#include "programfixture.h"
-#include "resultlist.h"
-#include "startup.h"
-#include "tiplist.h"
+#include "components/bevelpanel.h"
+#include "components/memo.h"
+#include "components/resultlist.h"
+#include "components/tiplist.h"
+#include "dispatch/dispatch.h"
+#include "shell/errorbox.h"
+#include "startup/startup.h"
 #include "tips/files.h"
 #include "unprivileged.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+#include "windowstest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +40,8 @@
 #include <optional>
 #include <random>
 #include <string>
+
+using namespace ui::components;
 
 using testsupport::AsUnprivilegedUser;
 using ui::test::Collection;
@@ -168,14 +170,17 @@ const QByteArray twoTitles = "01 - Primo\r\n02 - Secondo\r\n";
 
 } // namespace
 
-class BadInputTest final : public QObject, private ui::test::ProgramFixture {
+class BadInputTest final : public ui::test::WindowsTest {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    BadInputTest()
+        : WindowsTest(EachTest::CollectionAndProgram)
+    {
+    }
 
+private slots:
+    void cleanup();
     void badTipFileIsReportedAndTheWindowStaysUsable_data();
     void badTipFileIsReportedAndTheWindowStaysUsable();
     void badCatalogueIsReportedAndTheWindowStaysUsable_data();
@@ -196,32 +201,13 @@ private slots:
 private:
     QImage row(int row) const;
     QString memoText() const { return parts(VNKForm)->Memo1->toPlainText(); }
-
-    std::unique_ptr<Collection> m_collection;
-    QStringList m_failures;
 };
-
-void BadInputTest::initTestCase()
-{
-    ui::setUpApplication(*qApp);
-}
-
-void BadInputTest::init()
-{
-    m_collection = std::make_unique<Collection>();
-    m_failures.clear();
-    ui::setFailureSink(
-        [this](std::string_view m) { m_failures << QString::fromUtf8(m.data(), qsizetype(m.size())); });
-    // The five windows afresh for every test, as at start-up.
-    makeProgram();
-}
 
 void BadInputTest::cleanup()
 {
-    destroyProgram();
+    // What a bad file keeps hold of goes first, so that the collection's folder can go.
     badinput::releaseSystemKinds();
-    ui::setFailureSink({});
-    m_collection.reset();
+    WindowsTest::cleanup();
 }
 
 QImage BadInputTest::row(int row) const
@@ -525,7 +511,7 @@ void BadInputTest::markupInAFailureIsShownAsPlainText()
         QTimer poll;
         poll.setInterval(1);
         QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-            auto* box = qobject_cast<ErrorBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<ui::shell::ErrorBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
             if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
@@ -533,8 +519,8 @@ void BadInputTest::markupInAFailureIsShownAsPlainText()
             box->accept();
         });
         poll.start();
-        ui::setFailureSink({});
-        ui::reportFailure(message.toStdString());
+        ui::dispatch::setFailureSink({});
+        ui::dispatch::reportFailure(message.toStdString());
         return width;
     };
     const int markupWidth = boxTextWidth(markup);

@@ -1,23 +1,24 @@
 // SPDX-License-Identifier: MIT
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "accessibility.h"
-#include "bevelpanel.h"
 #include "collection.h"
-#include "dispatch.h"
-#include "errorbox.h"
-#include "infopanel.h"
-#include "memo.h"
-#include "programfixture.h"
-#include "splitter.h"
-#include "startup.h"
-#include "tiplist.h"
+#include "components/bevelpanel.h"
+#include "components/caption.h"
+#include "components/memo.h"
+#include "components/splitter.h"
+#include "components/tiplist.h"
+#include "dispatch/dispatch.h"
+#include "shell/desktop.h"
+#include "shell/errorbox.h"
+#include "startup/startup.h"
 #include "tips/failure.h"
 #include "tips/files.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+#include "windows/infopanel.h"
+#include "windowstest.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -38,6 +39,9 @@
 #include <memory>
 #include <string>
 
+using namespace ui::components;
+using namespace ui::windows;
+
 using ui::test::Collection;
 using ui::test::frame;
 using ui::test::parts;
@@ -51,14 +55,16 @@ QString shown(const QByteArray& bytes)
 
 } // namespace
 
-class MainWindowTest final : public QObject, private ui::test::ProgramFixture {
+class MainWindowTest final : public ui::test::WindowsTest {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    MainWindowTest()
+        : WindowsTest(EachTest::CollectionAndProgram)
+    {
+    }
 
+private slots:
     void startupWithoutCatalogueReportsBeforeTheWindowAppears();
     void startupLoadsTheCatalogueWithNothingSelected();
     void minimizedStartupShowsTheWindowWhenRestored();
@@ -82,39 +88,12 @@ private slots:
     void focusingFailsWhileDisabled();
     void closingTheMainWindowEndsTheProgram_data();
     void closingTheMainWindowEndsTheProgram();
-
-private:
-    std::unique_ptr<Collection> m_collection;
-    QStringList m_failures;
 };
-
-void MainWindowTest::initTestCase()
-{
-    ui::setUpApplication(*qApp);
-    desktop::setBeep([] {});
-}
-
-void MainWindowTest::init()
-{
-    m_collection = std::make_unique<Collection>();
-    m_failures.clear();
-    ui::setFailureSink(
-        [this](std::string_view m) { m_failures << QString::fromUtf8(m.data(), qsizetype(m.size())); });
-    // The five windows afresh for every test, as at start-up.
-    makeProgram();
-}
-
-void MainWindowTest::cleanup()
-{
-    destroyProgram();
-    ui::setFailureSink({});
-    m_collection.reset();
-}
 
 void MainWindowTest::startupWithoutCatalogueReportsBeforeTheWindowAppears()
 {
     bool onScreenAtFailure = true;
-    ui::setFailureSink([&](std::string_view m) {
+    ui::dispatch::setFailureSink([&](std::string_view m) {
         m_failures << QString::fromUtf8(m.data(), qsizetype(m.size()));
         onScreenAtFailure = VNKForm->windowHandle() && VNKForm->windowHandle()->isVisible();
     });
@@ -143,7 +122,7 @@ void MainWindowTest::startupLoadsTheCatalogueWithNothingSelected()
 void MainWindowTest::minimizedStartupShowsTheWindowWhenRestored()
 {
     Collection::fill(2);
-    ui::showMainWindow(*VNKForm, ui::ShowRequest::Minimized);
+    app::startup::showMainWindow(*VNKForm, app::startup::ShowRequest::Minimized);
     QVERIFY(VNKForm->isMinimized());
     QCOMPARE(parts(VNKForm)->ListBox1->count(), 0); // FormShow has not run
 
@@ -357,7 +336,7 @@ void MainWindowTest::textViewContextMenuSpeaksItalian()
             return;
         for (const QAction* action : popup->actions()) {
             if (!action->isSeparator())
-                shown << ui::shownCaption(action->text().section(QLatin1Char('\t'), 0, 0));
+                shown << shownCaption(action->text().section(QLatin1Char('\t'), 0, 0));
         }
         popup->close();
     };
@@ -389,7 +368,7 @@ void MainWindowTest::windowsUseTheirNamedFontNotTheSystemDefault()
     QApplication::setFont(QFont(QStringLiteral("Comic Neue")));
     const auto restore = qScopeGuard([&] { QApplication::setFont(systemDefault); });
 
-    ErrorBox box(QStringLiteral("Cannot open file Lista.txt."));
+    ui::shell::ErrorBox box(QStringLiteral("Cannot open file Lista.txt."));
     QList<QWidget*> drawn;
     if (window == QStringLiteral("main window"))
         drawn = {VNKForm, parts(VNKForm)->MainMenu1};
@@ -516,7 +495,7 @@ void MainWindowTest::focusingFailsWhileDisabled()
     Collection::fill(1);
     start();
     VNKForm->setEnabled(false);
-    ui::dispatch([this] { VNKForm->focusWindow(); });
+    ui::dispatch::guarded([this] { VNKForm->focusWindow(); });
     VNKForm->setEnabled(true);
     QCOMPARE(m_failures, QStringList{QStringLiteral("Cannot focus a disabled or invisible window")});
 }

@@ -1,21 +1,21 @@
 // SPDX-License-Identifier: MIT
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "accessibility.h"
-#include "alignlayout.h"
-#include "bevelpanel.h"
 #include "collection.h"
-#include "infopanel.h"
+#include "components/alignlayout.h"
+#include "components/bevelpanel.h"
+#include "components/caption.h"
+#include "components/resultlist.h"
+#include "components/splitter.h"
+#include "components/tiplist.h"
 #include "offscreenscreens.h"
-#include "programfixture.h"
-#include "resultlist.h"
-#include "splitter.h"
-#include "startup.h"
-#include "tiplist.h"
+#include "startup/startup.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+#include "windows/infopanel.h"
+#include "windowstest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,6 +32,8 @@
 
 #include <cmath>
 #include <memory>
+
+using namespace ui::components;
 
 using ui::test::frame;
 using ui::test::parts;
@@ -76,7 +78,7 @@ QString textProblem(const QWidget* w)
                    : QString();
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
-        const QString caption = ui::shownCaption(button->text());
+        const QString caption = shownCaption(button->text());
         int room = button->width();
         if (qobject_cast<const QRadioButton*>(button))
             room -= w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
@@ -138,13 +140,12 @@ QStringList layoutProblems(const QWidget* container)
 
 } // namespace
 
-class ScalingTest final : public QObject, private ui::test::ProgramFixture {
+class ScalingTest final : public ui::test::WindowsTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void cleanup();
-    void cleanupTestCase();
 
     void windowsGrowWithTheScale_data();
     void windowsGrowWithTheScale();
@@ -157,22 +158,19 @@ private slots:
 
 private:
     void showSearchDialog(bool expanded);
-
-    std::unique_ptr<ui::test::Collection> m_collection;
 };
 
 void ScalingTest::initTestCase()
 {
+    WindowsTest::initTestCase();
     QCOMPARE(qApp->devicePixelRatio(), scale());
     m_collection = std::make_unique<ui::test::Collection>();
     ui::test::Collection::write(
         "Lista.txt", "01 - Leggere un file riga per riga\r\n02 - Cerca && sostituisci in una stringa\r\n");
     ui::test::Collection::writeTip(1, "Testo del tip\r\n");
 
-    ui::setUpApplication(*qApp);
-    desktop::setBeep([] {});
     makeProgram();
-    ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+    app::startup::showMainWindow(*VNKForm, app::startup::ShowRequest::Normal);
     QVERIFY(QTest::qWaitForWindowExposed(VNKForm));
     parts(VNKForm)->ListBox1->selectRow(0);
     VNKForm->showCurrentTip();
@@ -183,12 +181,7 @@ void ScalingTest::cleanup()
     for (QWidget* window : {static_cast<QWidget*>(TrovaForm), static_cast<QWidget*>(AggiorForm),
                             static_cast<QWidget*>(InfoForm), static_cast<QWidget*>(ListaForm)})
         window->close();
-}
-
-void ScalingTest::cleanupTestCase()
-{
-    destroyProgram();
-    m_collection.reset();
+    QCOMPARE(m_failures, QStringList());
 }
 
 void ScalingTest::showSearchDialog(bool expanded)

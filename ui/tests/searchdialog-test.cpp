@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: MIT
 
-#include "Unit1.h"
-#include "Unit5.h"
-#include "bevelpanel.h"
 #include "collection.h"
-#include "dispatch.h"
-#include "fonts.h"
-#include "memo.h"
+#include "components/bevelpanel.h"
+#include "components/fonts.h"
+#include "components/memo.h"
+#include "components/messages.h"
+#include "components/resultlist.h"
+#include "components/tiplist.h"
 #include "offscreenscreens.h"
-#include "programfixture.h"
-#include "resultlist.h"
-#include "startup.h"
-#include "tiplist.h"
-#include "tiprow.h"
 #include "tips/failure.h"
 #include "tips/files.h"
+#include "windows/Unit1.h"
+#include "windows/Unit5.h"
+#include "windows/tiprow.h"
+#include "windowstest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +32,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using namespace ui::components;
+using namespace ui::windows;
 
 using ui::test::frame;
 using ui::test::parts;
@@ -68,7 +70,7 @@ void writeCatalogue(int rows)
 
 } // namespace
 
-class SearchDialogTest final : public QObject, private ui::test::ProgramFixture {
+class SearchDialogTest final : public ui::test::WindowsTest {
     Q_OBJECT
 
 private slots:
@@ -107,9 +109,6 @@ private:
     QWidget* component(const QString& name) const;
     void putMainWindowOn(int index) const;
     void search(const QString& text, bool bodies = false) const;
-
-    std::unique_ptr<ui::test::Collection> m_collection;
-    std::vector<std::string> m_failures;
 };
 
 QStringList SearchDialogTest::entries() const
@@ -171,12 +170,13 @@ void SearchDialogTest::search(const QString& text, bool bodies) const
 
 void SearchDialogTest::initTestCase()
 {
+    WindowsTest::initTestCase();
     makeProgram();
-    ui::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
 }
 
 void SearchDialogTest::init()
 {
+    WindowsTest::init();
     m_collection = std::make_unique<ui::test::Collection>();
     writeCatalogue(int(titles.size()));
     for (int n = 1; n <= titles.size(); ++n)
@@ -353,8 +353,8 @@ void SearchDialogTest::failedSearchKeepsWhatItFound()
 
     search(text, bodies);
 
-    QCOMPARE(m_failures.size(), std::size_t(1));
-    QCOMPARE(QString::fromStdString(m_failures.front()), message);
+    QCOMPARE(m_failures.size(), 1);
+    QCOMPARE(m_failures.front(), message);
     QCOMPARE(entries(), found);
     QCOMPARE(parts(TrovaForm)->Edit2->text(), QString());
     QCOMPARE(TrovaForm->width(), width);
@@ -375,7 +375,7 @@ void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged_data()
     QTest::addRow("tip no longer listed") << 7 << false << 3 << QString();
     QTest::addRow("main list emptied") << 0 << false << 2 << QStringLiteral("List index out of bounds (-1)");
     QTest::addRow("main window disabled")
-        << int(titles.size()) << true << 10 << QString::fromUtf8(tips::messages::cannotFocus);
+        << int(titles.size()) << true << 10 << QString::fromUtf8(messages::cannotFocus);
 }
 
 void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged()
@@ -402,8 +402,8 @@ void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged()
     if (message.isEmpty()) {
         QVERIFY(m_failures.empty());
     } else {
-        QCOMPARE(m_failures.size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(m_failures.front()), message);
+        QCOMPARE(m_failures.size(), 1);
+        QCOMPARE(m_failures.front(), message);
     }
 }
 
@@ -426,9 +426,9 @@ void SearchDialogTest::tipNumberBecomesARowOnlyWhereAListHasOne()
     QFETCH(qint64, tip);
     QFETCH(int, row);
 
-    QCOMPARE(ui::rowOfTip(tip), row);
+    QCOMPARE(rowOfTip(tip), row);
     if (row >= 0)
-        QCOMPARE(ui::tipOfRow(row), tip);
+        QCOMPARE(tipOfRow(row), tip);
 }
 
 void SearchDialogTest::keysInTheDialog_data()
@@ -550,7 +550,6 @@ int main(int argc, char** argv)
         {"name": "primary", "x": 0, "y": 0, "width": 1280, "height": 800},
         {"name": "second", "x": 1280, "y": 0, "width": 1024, "height": 768}])");
     QApplication app(argc, argv);
-    ui::setUpApplication(app);
     SearchDialogTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -2,19 +2,18 @@
 
 // The search dialog and the panels built against a stand-in main window, and the main window made alone.
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "dispatch.h"
-#include "infopanel.h"
-#include "mainwindowaccess.h"
+#include "components/resultlist.h"
 #include "program.h"
-#include "resultlist.h"
-#include "startup.h"
 #include "tips/catalogue.h"
 #include "windowaccess.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+#include "windows/infopanel.h"
+#include "windows/mainwindowaccess.h"
+#include "windowstest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,12 +31,14 @@
 #include <string>
 #include <vector>
 
+using namespace ui::windows;
+
 using ui::test::parts;
 
 namespace {
 
 /// A main window that records what the other windows ask of it.
-class StandIn final : public ui::MainWindowAccess {
+class StandIn final : public MainWindowAccess {
 public:
     explicit StandIn(std::string titles)
         : m_catalogue(tips::Catalogue::fromBytes(std::move(titles)))
@@ -72,14 +73,10 @@ private:
 
 } // namespace
 
-class StandInTest final : public QObject {
+class StandInTest final : public ui::test::WindowsTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void searchDialogSearchesAndChoosesInTheMainWindowItIsGiven();
     void searchFieldLeavesOnlyTheGivenWindowsShortcuts();
     void panelDisablesTheMainWindowItIsGivenWhileShown_data();
@@ -87,27 +84,7 @@ private slots:
     void mainWindowMadeAloneOpensNothing_data();
     void mainWindowMadeAloneOpensNothing();
     void programMakesTheMainWindowFirstAndItsMenuOpensOnlyWhatExists();
-
-private:
-    std::vector<std::string> m_failures;
 };
-
-void StandInTest::initTestCase()
-{
-    ui::setUpApplication(*qApp);
-    desktop::setBeep([] {});
-}
-
-void StandInTest::init()
-{
-    m_failures.clear();
-    ui::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
-}
-
-void StandInTest::cleanup()
-{
-    ui::setFailureSink({});
-}
 
 void StandInTest::searchDialogSearchesAndChoosesInTheMainWindowItIsGiven()
 {
@@ -205,7 +182,7 @@ void StandInTest::mainWindowMadeAloneOpensNothing()
         QVERIFY2(top == &window || !top->isVisible(), qPrintable(top->windowTitle()));
     QVERIFY(window.isEnabled());
     // Without Lista.txt the catalogue load failed; that is the one failure.
-    QCOMPARE(m_failures, std::vector<std::string>{"Cannot open file Lista.txt"});
+    QCOMPARE(m_failures, QStringList{QStringLiteral("Cannot open file Lista.txt")});
 }
 
 void StandInTest::programMakesTheMainWindowFirstAndItsMenuOpensOnlyWhatExists()
@@ -218,7 +195,7 @@ void StandInTest::programMakesTheMainWindowFirstAndItsMenuOpensOnlyWhatExists()
     };
     int windowsAtStep = -1;
     bool searchShownAtStep = true;
-    const ui::Program program([&](TVNKForm& main) {
+    const app::Program program([&](TVNKForm& main) {
         windowsAtStep = dialogs();
         // The search dialog is not made yet: F2 does nothing.
         ui::test::parts(&main)->TrovaTip1->trigger();
