@@ -34,6 +34,11 @@ void makeSystemKind(const QString& kind, const std::string& path)
         QFAIL(qPrintable(QStringLiteral("no such kind of file: ") + kind));
 }
 
+void claimSize(const std::string& path, std::uintmax_t size)
+{
+    std::filesystem::resize_file(path, size);
+}
+
 void releaseSystemKinds() {}
 
 } // namespace badinput

@@ -76,7 +76,7 @@ void make(const QString& kind, const std::string& path)
     } else if (kind == QLatin1String("sparse 2 GB")) {
         // Its size says two gigabytes, its bytes after the first line were never written: a hole of NULs.
         Collection::write(path, "Inizio\r\n");
-        fs::resize_file(path, std::uintmax_t(2) << 30);
+        badinput::claimSize(path, std::uintmax_t(2) << 30);
     } else if (kind == QLatin1String("removed after loading")) {
         Collection::write(path, "presto tolto\r\n");
     } else {
@@ -305,7 +305,7 @@ void BadInputTest::sparseFilesAreReadAsFarAsTheirText()
     for (int n = 1; n <= 20000; ++n)
         titles += QByteArray::number(n) + " - Un titolo qualunque\r\n";
     Collection::write("Lista.txt", titles);
-    std::filesystem::resize_file("Lista.txt", std::uintmax_t(64) << 30);
+    badinput::claimSize("Lista.txt", std::uintmax_t(64) << 30);
     make(QStringLiteral("sparse 2 GB"), tips::tipPath(2));
     start();
     QVERIFY(m_failures.isEmpty());
