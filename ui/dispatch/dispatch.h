@@ -12,23 +12,59 @@
 
 #include <exception>
 #include <new>
+#include <source_location>
+
+class QWidget;
 
 namespace ui::dispatch {
 
-/// Runs one event handler under its own catch: this is the only place where the program's code is called
-/// from Qt, so no exception ever unwinds through a Qt frame. A failed handler stops where it failed, its
-/// message goes to the error box, and the program goes on.
-template <class F> void guarded(F&& handler) noexcept
+namespace detail {
+/// Runs \a body, handing what it throws to \a report as a message; nothing escapes.
+template <class F, class Report> void runCaught(F&& body, Report&& report) noexcept
 {
     try {
-        handler();
+        body();
     } catch (const std::bad_alloc&) {
-        reportFailure("Out of memory");
+        report("Out of memory");
     } catch (const std::exception& e) {
-        reportFailure(e.what());
+        report(e.what());
     } catch (...) {
-        reportFailure(unknownError);
+        report(unknownError);
     }
+}
+} // namespace detail
+
+/// Runs one event handler under its own catch. The program's code is called from Qt only through this and
+/// guardedPaint(): the signals' handlers (connectHandler(), addAction()) and the bodies of the controls' and
+/// windows' own overrides of Qt's event handlers, so no exception ever unwinds through a Qt frame. A failed
+/// handler stops where it failed, its message goes to the error box, and the program goes on.
+template <class F>
+void guarded(F&& handler, std::source_location from = std::source_location::current()) noexcept
+{
+    detail::runCaught(
+        [&] {
+            enteringHandler(from.function_name());
+            handler();
+        },
+        [](std::string_view message) { reportFailure(message); });
+}
+
+/// Runs the body of \a widget's paintEvent() under the catch, as guarded() does a handler, but reports a
+/// failure once and after the paint event: see reportPaintFailure().
+template <class F>
+void guardedPaint(QWidget& widget, F&& paint,
+                  std::source_location from = std::source_location::current()) noexcept
+{
+    bool painted = false;
+    detail::runCaught(
+        [&] {
+            enteringHandler(from.function_name());
+            paint();
+            painted = true;
+        },
+        [&widget](std::string_view message) { reportPaintFailure(widget, message); });
+    if (painted)
+        paintSucceeded(widget);
 }
 
 /// Connects \a signal of \a sender to \a handler of \a receiver, called under guarded(). This is how every
