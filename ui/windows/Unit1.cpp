@@ -282,21 +282,25 @@ void TVNKForm::focusWindow()
 
 void TVNKForm::showEvent(QShowEvent* event)
 {
-    QMainWindow::showEvent(event);
-    // Shown minimized at start-up, the window counts as shown only when the user restores it.
-    if (!isMinimized())
-        runFormShowOnce();
+    dispatch::guarded([&] {
+        QMainWindow::showEvent(event);
+        // Shown minimized at start-up, the window counts as shown only when the user restores it.
+        if (!isMinimized())
+            runFormShowOnce();
+    });
 }
 
 void TVNKForm::changeEvent(QEvent* event)
 {
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || isMinimized())
-        return;
-    if (isVisible())
-        runFormShowOnce();
-    if (windowState() == Qt::WindowNoState)
-        applyRestoredBounds();
+    dispatch::guarded([&] {
+        QMainWindow::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange || isMinimized())
+            return;
+        if (isVisible())
+            runFormShowOnce();
+        if (windowState() == Qt::WindowNoState)
+            applyRestoredBounds();
+    });
 }
 
 void TVNKForm::runFormShowOnce()

@@ -244,27 +244,31 @@ void TTrovaForm::bringToFront()
 
 void TTrovaForm::showEvent(QShowEvent* event)
 {
-    // Not QDialog's: that one would centre the dialog over a parent it does not have.
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    // Before the window system maps it: in a Wayland session, transient for the main window, the one hint
-    // that keeps it above that window where the compositor has no stay-on-top. Not a parent widget: it
-    // stays a window of its own, usable while a panel disables the main window. An X11 session keeps the
-    // dialog as it always was, transient for the program as a whole.
-    if (QWindow* own = windowHandle(); own && m_main.nativeWindow() && shell::inWaylandSession())
-        own->setTransientParent(m_main.nativeWindow());
-    if (m_showingAgain)
-        return;
-    dispatch::guarded([this] { FormShow(); });
-    dispatch::guarded([this] { placeOnShowing(); });
+    dispatch::guarded([&] {
+        // Not QDialog's: that one would centre the dialog over a parent it does not have.
+        QWidget::showEvent(event);
+        if (event->spontaneous())
+            return;
+        // Before the window system maps it: in a Wayland session, transient for the main window, the one hint
+        // that keeps it above that window where the compositor has no stay-on-top. Not a parent widget: it
+        // stays a window of its own, usable while a panel disables the main window. An X11 session keeps the
+        // dialog as it always was, transient for the program as a whole.
+        if (QWindow* own = windowHandle(); own && m_main.nativeWindow() && shell::inWaylandSession())
+            own->setTransientParent(m_main.nativeWindow());
+        if (m_showingAgain)
+            return;
+        dispatch::guarded([this] { FormShow(); });
+        dispatch::guarded([this] { placeOnShowing(); });
+    });
 }
 
 void TTrovaForm::changeEvent(QEvent* event)
 {
-    QDialog::changeEvent(event);
-    // Minimized, the dialog could not be brought back: F2 only shows and raises it.
-    shell::refuseMinimizing(*this, *event);
+    dispatch::guarded([&] {
+        QDialog::changeEvent(event);
+        // Minimized, the dialog could not be brought back: F2 only shows and raises it.
+        shell::refuseMinimizing(*this, *event);
+    });
 }
 
 void TTrovaForm::placeOnShowing()
