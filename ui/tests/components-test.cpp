@@ -10,6 +10,7 @@
 #include "components/tiplist.h"
 #include "dispatch/dispatch.h"
 #include "failure.h"
+#include "handlerfault.h"
 #include "shell/appicon.h"
 #include "shell/errorbox.h"
 #include "tips/failure.h"
@@ -21,6 +22,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
@@ -397,21 +399,6 @@ struct Controls {
 
 using Delivery = std::function<void(Controls&)>;
 
-/// Makes the guarded handler whose function's name holds \a handler throw \a failure while \a failing,
-/// and notes in \a entered that it ran.
-void probeHandler(const QString& handler, const bool& failing, bool& entered,
-                  const std::function<void()>& failure)
-{
-    ui::dispatch::setHandlerProbe(
-        [name = handler.toStdString(), &failing, &entered, failure](std::string_view function) {
-            if (function.find(name) == std::string_view::npos)
-                return;
-            entered = true;
-            if (failing)
-                failure();
-        });
-}
-
 void click(QWidget* widget, QPoint at)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
@@ -480,6 +467,16 @@ void ComponentsTest::controlsOwnEventHandlersRunUnderTheCatch_data()
     });
     QTest::addRow("link label, press") << "ClickLabel::mousePressEvent(" << Delivery([](Controls& c) { click(c.label, {5, 5}); });
     QTest::addRow("link label, release") << "ClickLabel::mouseReleaseEvent(" << Delivery([](Controls& c) { click(c.label, {5, 5}); });
+    QTest::addRow("error box, change") << "ErrorBox::changeEvent(" << Delivery([](Controls&) {
+        ui::shell::ErrorBox box(QStringLiteral("Errore"));
+        QEvent event(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&box, &event);
+    });
+    QTest::addRow("error box, key") << "ErrorBox::keyPressEvent(" << Delivery([](Controls&) {
+        ui::shell::ErrorBox box(QStringLiteral("Errore"));
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+        QCoreApplication::sendEvent(&box, &event);
+    });
     // clang-format on
 }
 
@@ -492,23 +489,18 @@ void ComponentsTest::controlsOwnEventHandlersRunUnderTheCatch()
     QStringList messages;
     ui::dispatch::setFailureSink(
         [&](std::string_view m) { messages << QString::fromUtf8(m.data(), qsizetype(m.size())); });
-    bool failing = true, entered = false;
-    probeHandler(handler, failing, entered, [&failing] {
-        failing = false; // once: the handlers it leads to, and the same one again, run as ever
-        throw std::bad_alloc();
-    });
-    const auto restore = qScopeGuard([] {
-        ui::dispatch::setHandlerProbe({});
-        ui::dispatch::setFailureSink({});
-    });
+    const auto restore = qScopeGuard([] { ui::dispatch::setFailureSink({}); });
+    // Once: the handlers it leads to, and the same one again, run as ever.
+    ui::test::HandlerFault fault(handler, ui::test::HandlerFault::Times::Once,
+                                 [] { throw std::bad_alloc(); });
 
     deliver(c);
-    QVERIFY(entered);
+    QVERIFY(fault.entered);
     QCOMPARE(messages, QStringList{QStringLiteral("Out of memory")});
     // The program goes on: the same handler runs again, and nothing more is reported.
-    entered = false;
+    fault.entered = false;
     deliver(c);
-    QVERIFY(entered);
+    QVERIFY(fault.entered);
     QCOMPARE(messages, QStringList{QStringLiteral("Out of memory")});
 }
 
@@ -543,13 +535,12 @@ void ComponentsTest::failedPaintIsReportedOnceAfterThePaint()
         messages << QString::fromUtf8(m.data(), qsizetype(m.size()));
         reportedWhilePainting = reportedWhilePainting || painting;
     });
-    bool failing = true, entered = false;
-    probeHandler(handler, failing, entered, [] { throw std::runtime_error("Disegno fallito"); });
     const auto restore = qScopeGuard([&c] {
-        ui::dispatch::setHandlerProbe({});
         ui::dispatch::setFailureSink({});
         QTest::mouseRelease(c.splitter, Qt::LeftButton, {}, {30, 10});
     });
+    ui::test::HandlerFault fault(handler, ui::test::HandlerFault::Times::WhileFailing,
+                                 [] { throw std::runtime_error("Disegno fallito"); });
     const auto repaint = [&] {
         for (int frame = 0; frame < 3; ++frame) {
             painting = true;
@@ -561,14 +552,14 @@ void ComponentsTest::failedPaintIsReportedOnceAfterThePaint()
 
     // Failing at every frame, the paint is reported once, and not from inside the paint event.
     repaint();
-    QVERIFY(entered);
+    QVERIFY(fault.entered);
     QCOMPARE(messages, QStringList{QStringLiteral("Disegno fallito")});
     QVERIFY(!reportedWhilePainting);
     // A paint that succeeds ends that failure: the next one is reported anew.
-    failing = false;
+    fault.failing = false;
     repaint();
     QCOMPARE(messages, QStringList{QStringLiteral("Disegno fallito")});
-    failing = true;
+    fault.failing = true;
     repaint();
     QCOMPARE(messages, QStringList(2, QStringLiteral("Disegno fallito")));
     QVERIFY(!reportedWhilePainting);

@@ -7,6 +7,7 @@
 #include "components/splitter.h"
 #include "components/tiplist.h"
 #include "dispatch/dispatch.h"
+#include "handlerfault.h"
 #include "programfixture.h"
 #include "shell/desktop.h"
 #include "shell/errorbox.h"
@@ -26,7 +27,9 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
@@ -35,6 +38,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -83,6 +87,8 @@ private slots:
     void shortcutsWorkFromOtherWindowsOnlyWhileEnabled();
     void searchCommandShowsAndRaisesTheDialog();
     void focusingFailsWhileDisabled();
+    void windowsOwnEventHandlersRunUnderTheCatch_data();
+    void windowsOwnEventHandlersRunUnderTheCatch();
     void closingTheMainWindowEndsTheProgram_data();
     void closingTheMainWindowEndsTheProgram();
 
@@ -520,6 +526,53 @@ void MainWindowTest::focusingFailsWhileDisabled()
     ui::dispatch::guarded([this] { VNKForm->focusWindow(); });
     VNKForm->setEnabled(true);
     QCOMPARE(m_failures, QStringList{QStringLiteral("Cannot focus a disabled or invisible window")});
+}
+
+void MainWindowTest::windowsOwnEventHandlersRunUnderTheCatch_data()
+{
+    using Step = std::function<void()>;
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<Step>("deliver");
+    const auto change = [](QWidget* window) {
+        QEvent event(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    const auto showAndClose = [](QWidget* window) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->close();
+    };
+    // clang-format off
+    QTest::addRow("main window, shown") << "TVNKForm::showEvent(" << Step([this] { VNKForm->hide(); VNKForm->show(); });
+    QTest::addRow("main window, change") << "TVNKForm::changeEvent(" << Step([=, this] { change(VNKForm); });
+    QTest::addRow("search dialog, shown") << "TTrovaForm::showEvent(" << Step([=, this] { showAndClose(TrovaForm); });
+    QTest::addRow("search dialog, change") << "TTrovaForm::changeEvent(" << Step([=, this] { change(TrovaForm); });
+    QTest::addRow("search dialog, key") << "TTrovaForm::keyPressEvent(" << Step([this] { QTest::keyClick(TrovaForm, Qt::Key_Escape); });
+    QTest::addRow("search dialog, search field's key") << "TTrovaForm::eventFilter(" << Step([this] { QTest::keyClick(parts(TrovaForm)->Edit1, Qt::Key_A); });
+    QTest::addRow("panel, shown") << "InfoPanel::showEvent(" << Step([=, this] { showAndClose(AggiorForm); });
+    QTest::addRow("panel, hidden") << "InfoPanel::hideEvent(" << Step([=, this] { showAndClose(AggiorForm); });
+    QTest::addRow("panel, closed") << "InfoPanel::closeEvent(" << Step([=, this] { showAndClose(InfoForm); });
+    QTest::addRow("panel, key") << "InfoPanel::keyPressEvent(" << Step([this] { QTest::keyClick(ListaForm, Qt::Key_Escape); });
+    // clang-format on
+}
+
+void MainWindowTest::windowsOwnEventHandlersRunUnderTheCatch()
+{
+    QFETCH(QString, handler);
+    QFETCH(std::function<void()>, deliver);
+    Collection::fill(1);
+    start();
+    ui::test::HandlerFault fault(handler, ui::test::HandlerFault::Times::Once,
+                                 [] { throw std::bad_alloc(); });
+
+    deliver();
+    QVERIFY(fault.entered);
+    QCOMPARE(m_failures, QStringList{QStringLiteral("Out of memory")});
+    // The program goes on: the same handler runs again, and nothing more is reported.
+    fault.entered = false;
+    deliver();
+    QVERIFY(fault.entered);
+    QCOMPARE(m_failures, QStringList{QStringLiteral("Out of memory")});
 }
 
 void MainWindowTest::closingTheMainWindowEndsTheProgram_data()
