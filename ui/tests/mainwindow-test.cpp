@@ -13,6 +13,7 @@
 #include "shell/errorbox.h"
 #include "startup/startup.h"
 #include "tips/failure.h"
+#include "tips/files.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
@@ -21,10 +22,12 @@
 #include "windows/infopanel.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFile>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -77,6 +80,8 @@ private slots:
     void reloadKeepsTheChosenTip_data();
     void reloadKeepsTheChosenTip();
     void reloadOfAnUnchangedTipKeepsTheScroll();
+    void reloadShowsTheBusyCursorUntilItEnds_data();
+    void reloadShowsTheBusyCursorUntilItEnds();
     void copyPutsTheWholeTipOnTheClipboard();
     void textViewContextMenuSpeaksItalian_data();
     void textViewContextMenuSpeaksItalian();
@@ -318,6 +323,54 @@ void MainWindowTest::reloadOfAnUnchangedTipKeepsTheScroll()
     parts(VNKForm)->Ricarica1->trigger();
     QCOMPARE(scroll->value(), 0);
     QVERIFY(m_failures.isEmpty());
+}
+
+void MainWindowTest::reloadShowsTheBusyCursorUntilItEnds_data()
+{
+    QTest::addColumn<QByteArray>("catalogue"); // what "Lista.txt" holds at F3
+    QTest::addColumn<bool>("tipMissing");      // the chosen tip's file is gone at F3
+    QTest::addColumn<QString>("message");
+    const QByteArray two = "01 - Tip 1\r\n02 - Tip 2\r\n";
+    // clang-format off
+    QTest::addRow("reload") << two << false << QString();
+    QTest::addRow("empty catalogue") << QByteArray() << false << QStringLiteral("List index out of bounds (-1)");
+    QTest::addRow("chosen tip's file gone") << two << true << QString::fromStdString(tips::messages::cannotOpenFile(tips::tipPath(1)));
+    // clang-format on
+}
+
+void MainWindowTest::reloadShowsTheBusyCursorUntilItEnds()
+{
+    QFETCH(QByteArray, catalogue);
+    QFETCH(bool, tipMissing);
+    QFETCH(QString, message);
+    Collection::fill(2);
+    start();
+    QFile::remove(QStringLiteral("Lista.txt"));
+    Collection::write(QStringLiteral("Lista.txt"), catalogue);
+    if (tipMissing)
+        QVERIFY(QFile::remove(QString::fromStdString(tips::tipPath(1))));
+    const auto busy = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor && cursor->shape() == Qt::WaitCursor;
+    };
+    // Looked at as the list takes the catalogue read again, while the reload runs; and as a failure is
+    // reported.
+    QList<bool> busyWhileReloading, busyWhenReported;
+    QObject::connect(parts(VNKForm)->ListBox1->model(), &QAbstractItemModel::modelReset, VNKForm,
+                     [&] { busyWhileReloading << busy(); });
+    ui::dispatch::setFailureSink([&](std::string_view m) {
+        m_failures << QString::fromUtf8(m.data(), qsizetype(m.size()));
+        busyWhenReported << busy();
+    });
+
+    parts(VNKForm)->Ricarica1->trigger();
+
+    QVERIFY(!busyWhileReloading.isEmpty());
+    QCOMPARE(busyWhileReloading, QList<bool>(busyWhileReloading.size(), true));
+    // Restored however the reload ended: the error box shows the usual cursor.
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(m_failures, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(busyWhenReported, QList<bool>(m_failures.size(), false));
 }
 
 void MainWindowTest::copyPutsTheWholeTipOnTheClipboard()

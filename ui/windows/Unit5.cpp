@@ -7,6 +7,7 @@
 #include "dispatch/dispatch.h"
 #include "mainwindowaccess.h"
 #include "shell/application.h"
+#include "shell/busycursor.h"
 #include "tiprow.h"
 #include "tips/search.h"
 
@@ -42,21 +43,6 @@ QMargins frameMarginsOf(const QWidget* window)
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
             outer.bottom() - inner.bottom()};
 }
-
-/// The wait cursor while a search runs, the window's thread waiting for it. Setting it reaches the window
-/// system at once, and the window is painted before the search starts, so the cursor and the emptied
-/// results show at once, without any other event being handled first.
-class BusyCursor final {
-    Q_DISABLE_COPY_MOVE(BusyCursor)
-
-public:
-    explicit BusyCursor(QWidget* window)
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        window->repaint();
-    }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -198,7 +184,10 @@ void TTrovaForm::BitBtn1Click()
     ui.Edit2->clear();
     ui.BitBtn2->setEnabled(false);
     {
-        const BusyCursor busy(this);
+        const shell::BusyCursor busy;
+        // Painted before the search starts, so that the emptied results show at once with the wait cursor,
+        // without any other event being handled first.
+        repaint();
         const tips::Needle needle(ui.Edit1->text().toStdString());
         const auto found = [this](tips::TipNumber tipNumber) { ui.FindBox->append(tipNumber); };
         if (ui.RadioButton1->isChecked())
