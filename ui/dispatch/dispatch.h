@@ -34,10 +34,12 @@ template <class F, class Report> void runCaught(F&& body, Report&& report) noexc
 }
 } // namespace detail
 
-/// Runs one event handler under its own catch. The program's code is called from Qt only through this and
-/// guardedPaint(): the signals' handlers (connectHandler(), addAction()) and the bodies of the controls' and
-/// windows' own overrides of Qt's event handlers, so no exception ever unwinds through a Qt frame. A failed
-/// handler stops where it failed, its message goes to the error box, and the program goes on.
+/// Runs one event handler under its own catch, so that no exception unwinds through a Qt frame: the
+/// signals' handlers (connectHandler(), addAction()) and the bodies of the controls' and windows' own
+/// overrides of Qt's event handlers run under it, their paint events under guardedPaint(). A failed handler
+/// stops where it failed, its message goes to the error box, and the program goes on. Where Qt asks for an
+/// answer instead (the list's model and geometry, what screen readers read), the program's code runs
+/// outside the catch: it throws nothing there but running out of memory, which still ends the program.
 template <class F>
 void guarded(F&& handler, std::source_location from = std::source_location::current()) noexcept
 {
