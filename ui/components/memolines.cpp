@@ -14,7 +14,9 @@ namespace ui::components {
 
 namespace {
 
-/// Layouts kept: some pages of lines, so scrolling back and forth shapes nothing again.
+/// Layouts kept at most: some pages of lines, so scrolling back and forth shapes nothing again. When that
+/// many are held they all go at once, which costs the page in sight one more layout and spares every
+/// lookup the bookkeeping of which is oldest.
 constexpr int keptLayouts = 512;
 
 /// The drawn part of \a line: its first MemoText::drawnLength units, not ending inside a surrogate pair,

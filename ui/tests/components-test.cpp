@@ -114,6 +114,8 @@ private slots:
 
     void resultEntryIsTipHashAndTheNumber_data();
     void resultEntryIsTipHashAndTheNumber();
+    void resultListGivesTheCurrentRowsTipAndText_data();
+    void resultListGivesTheCurrentRowsTipAndText();
 
     void iconIsTheResourceImage();
 };
@@ -994,6 +996,41 @@ void ComponentsTest::resultEntryIsTipHashAndTheNumber()
     QCOMPARE(resultEntry(tip), entry);
     // The library reads the entry back to the same number.
     QCOMPARE(tips::tipNumberOfEntry(resultEntry(tip).toStdString()), tip);
+}
+
+void ComponentsTest::resultListGivesTheCurrentRowsTipAndText_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<qint64>("tip");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("failure");
+    const QString noRow = QStringLiteral("List index out of bounds (-1)");
+    QTest::addRow("first row") << 0 << qint64(3) << QStringLiteral("Tip #3")
+                               << QStringLiteral("(no failure)");
+    QTest::addRow("row of a later tip")
+        << 1 << qint64(12) << QStringLiteral("Tip #12") << QStringLiteral("(no failure)");
+    QTest::addRow("last row") << 2 << qint64(7) << QStringLiteral("Tip #7") << QStringLiteral("(no failure)");
+    QTest::addRow("no current row") << -1 << qint64(0) << QString() << noRow;
+}
+
+void ComponentsTest::resultListGivesTheCurrentRowsTipAndText()
+{
+    QFETCH(int, row);
+    QFETCH(qint64, tip);
+    QFETCH(QString, text);
+    QFETCH(QString, failure);
+    ResultList list;
+    for (const tips::TipNumber found : {3, 12, 7})
+        list.append(found);
+    list.setCurrentIndex(row < 0 ? QModelIndex() : list.model()->index(row, 0));
+    QCOMPARE(list.currentRow(), row);
+
+    tips::TipNumber gotTip = 0;
+    QString gotText;
+    QCOMPARE(ui::test::failureOf([&] { gotTip = list.currentTip(); }), failure);
+    QCOMPARE(ui::test::failureOf([&] { gotText = list.currentText(); }), failure);
+    QCOMPARE(gotTip, tip);
+    QCOMPARE(gotText, text);
 }
 
 // --- Icon ---------------------------------------------------------------------------------------------

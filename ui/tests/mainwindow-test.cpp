@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 
 #include "collection.h"
-#include "components/accessibility.h"
 #include "components/bevelpanel.h"
+#include "components/caption.h"
 #include "components/memo.h"
 #include "components/splitter.h"
 #include "components/tiplist.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 
 #include "collection.h"
-#include "components/accessibility.h"
 #include "components/alignlayout.h"
 #include "components/bevelpanel.h"
+#include "components/caption.h"
 #include "components/resultlist.h"
 #include "components/splitter.h"
 #include "components/tiplist.h"
