@@ -12,7 +12,6 @@
 
 #include <exception>
 #include <new>
-#include <source_location>
 
 class QWidget;
 
@@ -40,12 +39,14 @@ template <class F, class Report> void runCaught(F&& body, Report&& report) noexc
 /// stops where it failed, its message goes to the error box, and the program goes on. Where Qt asks for an
 /// answer instead (the list's model and geometry, what screen readers read), the program's code runs
 /// outside the catch: it throws nothing there but running out of memory, which still ends the program.
-template <class F>
-void guarded(F&& handler, std::source_location from = std::source_location::current()) noexcept
+///
+/// \a from is the name of the function that calls it, without its class (what the tests' probe sees):
+/// std::source_location would give the class too, but clang 14 with GCC 12's standard library lacks it.
+template <class F> void guarded(F&& handler, const char* from = __builtin_FUNCTION()) noexcept
 {
     detail::runCaught(
         [&] {
-            enteringHandler(from.function_name());
+            enteringHandler(from);
             handler();
         },
         [](std::string_view message) { reportFailure(message); });
@@ -54,13 +55,12 @@ void guarded(F&& handler, std::source_location from = std::source_location::curr
 /// Runs the body of \a widget's paintEvent() under the catch, as guarded() does a handler, but reports a
 /// failure once and after the paint event: see reportPaintFailure().
 template <class F>
-void guardedPaint(QWidget& widget, F&& paint,
-                  std::source_location from = std::source_location::current()) noexcept
+void guardedPaint(QWidget& widget, F&& paint, const char* from = __builtin_FUNCTION()) noexcept
 {
     bool painted = false;
     detail::runCaught(
         [&] {
-            enteringHandler(from.function_name());
+            enteringHandler(from, &widget);
             paint();
             painted = true;
         },

@@ -117,10 +117,10 @@ void setHandlerProbe(HandlerProbe probe)
     handlerProbe() = std::move(probe);
 }
 
-void enteringHandler(const char* function)
+void enteringHandler(const char* function, const QWidget* painted)
 {
     if (const HandlerProbe& probe = handlerProbe())
-        probe(function);
+        probe(function, painted);
 }
 
 } // namespace ui::dispatch

@@ -33,11 +33,12 @@ void reportPaintFailure(QWidget& widget, std::string_view message) noexcept;
 /// Ends the failure of \a widget's paint, once it has painted without failing.
 void paintSucceeded(QWidget& widget) noexcept;
 
-using HandlerProbe = std::function<void(std::string_view function)>;
+using HandlerProbe = std::function<void(std::string_view function, const QWidget* painted)>;
 /// For tests: \a probe is called under the catch as each guarded handler starts, with the name of the
-/// function that runs it, so that a test can make a given handler fail. An empty probe removes it.
+/// function that runs it (without its class) and, for a paint, the widget painted, so that a test can make
+/// a given handler fail. An empty probe removes it.
 void setHandlerProbe(HandlerProbe probe);
-/// What the guards call as a handler starts, in \a function.
-void enteringHandler(const char* function);
+/// What the guards call as a handler starts, in \a function, painting \a painted.
+void enteringHandler(const char* function, const QWidget* painted = nullptr);
 
 } // namespace ui::dispatch

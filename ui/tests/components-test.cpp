@@ -17,6 +17,7 @@
 #include "tips/search.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -429,52 +430,52 @@ void ComponentsTest::controlsOwnEventHandlersRunUnderTheCatch_data()
     const auto list = [](Controls& c) { return c.list; };
     const auto timer = [] { return QTimerEvent(INT_MAX); };
     // clang-format off
-    QTest::addRow("text view, key") << "Memo::keyPressEvent(" << Delivery([](Controls& c) { QTest::keyClick(c.memo, Qt::Key_End, Qt::ShiftModifier); });
-    QTest::addRow("text view, mouse press") << "Memo::mousePressEvent(" << Delivery([](Controls& c) { click(c.memo->viewport(), {20, 5}); });
-    QTest::addRow("text view, drag") << "Memo::mouseMoveEvent(" << Delivery([](Controls& c) { dragOver(c.memo->viewport(), {5, 5}, {60, 20}); });
-    QTest::addRow("text view, mouse release") << "Memo::mouseReleaseEvent(" << Delivery([](Controls& c) { click(c.memo->viewport(), {20, 5}); });
-    QTest::addRow("text view, double click") << "Memo::mouseDoubleClickEvent(" << Delivery([](Controls& c) { QTest::mouseDClick(c.memo->viewport(), Qt::LeftButton, {}, {20, 5}); });
-    QTest::addRow("text view, context menu") << "Memo::contextMenuEvent(" << Delivery([](Controls& c) {
+    QTest::addRow("text view, key") << "Memo::keyPressEvent" << Delivery([](Controls& c) { QTest::keyClick(c.memo, Qt::Key_End, Qt::ShiftModifier); });
+    QTest::addRow("text view, mouse press") << "Memo::mousePressEvent" << Delivery([](Controls& c) { click(c.memo->viewport(), {20, 5}); });
+    QTest::addRow("text view, drag") << "Memo::mouseMoveEvent" << Delivery([](Controls& c) { dragOver(c.memo->viewport(), {5, 5}, {60, 20}); });
+    QTest::addRow("text view, mouse release") << "Memo::mouseReleaseEvent" << Delivery([](Controls& c) { click(c.memo->viewport(), {20, 5}); });
+    QTest::addRow("text view, double click") << "Memo::mouseDoubleClickEvent" << Delivery([](Controls& c) { QTest::mouseDClick(c.memo->viewport(), Qt::LeftButton, {}, {20, 5}); });
+    QTest::addRow("text view, context menu") << "Memo::contextMenuEvent" << Delivery([](Controls& c) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, {20, 5}, c.memo->viewport()->mapToGlobal(QPoint(20, 5)));
         QCoreApplication::sendEvent(c.memo->viewport(), &event);
         if (QWidget* menu = QApplication::activePopupWidget())
             menu->close();
     });
-    QTest::addRow("text view, wheel") << "Memo::wheelEvent(" << send(memoView, [] {
+    QTest::addRow("text view, wheel") << "Memo::wheelEvent" << send(memoView, [] {
         return QWheelEvent({20, 5}, {20, 5}, {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     });
-    QTest::addRow("text view, focus in") << "Memo::focusInEvent(" << send(memo, [] { return QFocusEvent(QEvent::FocusIn); });
-    QTest::addRow("text view, focus out") << "Memo::focusOutEvent(" << send(memo, [] { return QFocusEvent(QEvent::FocusOut); });
-    QTest::addRow("text view, resize") << "Memo::resizeEvent(" << Delivery([](Controls& c) { c.memo->resize(c.memo->size() + QSize(10, 10)); });
-    QTest::addRow("text view, font change") << "Memo::changeEvent(" << send(memo, [] { return QEvent(QEvent::FontChange); });
-    QTest::addRow("text view, timer") << "Memo::timerEvent(" << send(memo, timer);
-    QTest::addRow("list, navigation key") << "TipList::keyPressEvent(" << Delivery([](Controls& c) { QTest::keyClick(c.list, Qt::Key_Down); });
-    QTest::addRow("list, type-ahead") << "TipList::keyboardSearch(" << Delivery([](Controls& c) { QTest::keyClick(c.list, Qt::Key_T); });
-    QTest::addRow("list, click") << "TipList::mousePressEvent(" << Delivery([](Controls& c) { click(c.list->viewport(), c.list->visualRect(c.list->model()->index(1, 0)).center()); });
-    QTest::addRow("list, timer") << "TipList::timerEvent(" << send(list, timer);
-    QTest::addRow("list, current row changed") << "TipList::currentChanged(" << Delivery([](Controls& c) { QTest::keyClick(c.list, Qt::Key_End); QTest::keyClick(c.list, Qt::Key_Home); });
-    QTest::addRow("list, selection changed") << "TipList::selectionChanged(" << Delivery([](Controls& c) { QTest::keyClick(c.list, Qt::Key_End); QTest::keyClick(c.list, Qt::Key_Home); });
-    QTest::addRow("list, selection changed by anyone") << "TipList::selectionChangedByAnyone(" << Delivery([](Controls& c) { QTest::keyClick(c.list, Qt::Key_End); QTest::keyClick(c.list, Qt::Key_Home); });
-    QTest::addRow("result list, selection changed") << "ResultList::selectionChanged(" << Delivery([](Controls& c) {
+    QTest::addRow("text view, focus in") << "Memo::focusInEvent" << send(memo, [] { return QFocusEvent(QEvent::FocusIn); });
+    QTest::addRow("text view, focus out") << "Memo::focusOutEvent" << send(memo, [] { return QFocusEvent(QEvent::FocusOut); });
+    QTest::addRow("text view, resize") << "Memo::resizeEvent" << Delivery([](Controls& c) { c.memo->resize(c.memo->size() + QSize(10, 10)); });
+    QTest::addRow("text view, font change") << "Memo::changeEvent" << send(memo, [] { return QEvent(QEvent::FontChange); });
+    QTest::addRow("text view, timer") << "Memo::timerEvent" << send(memo, timer);
+    QTest::addRow("list, navigation key") << "TipList::keyPressEvent" << Delivery([](Controls& c) { QTest::keyClick(c.list, Qt::Key_Down); });
+    QTest::addRow("list, type-ahead") << "TipList::keyboardSearch" << Delivery([](Controls& c) { QTest::keyClick(c.list, Qt::Key_T); });
+    QTest::addRow("list, click") << "TipList::mousePressEvent" << Delivery([](Controls& c) { click(c.list->viewport(), c.list->visualRect(c.list->model()->index(1, 0)).center()); });
+    QTest::addRow("list, timer") << "TipList::timerEvent" << send(list, timer);
+    QTest::addRow("list, current row changed") << "TipList::currentChanged" << Delivery([](Controls& c) { QTest::keyClick(c.list, Qt::Key_End); QTest::keyClick(c.list, Qt::Key_Home); });
+    QTest::addRow("list, selection changed") << "TipList::selectionChanged" << Delivery([](Controls& c) { QTest::keyClick(c.list, Qt::Key_End); QTest::keyClick(c.list, Qt::Key_Home); });
+    QTest::addRow("list, selection changed by anyone") << "TipList::selectionChangedByAnyone" << Delivery([](Controls& c) { QTest::keyClick(c.list, Qt::Key_End); QTest::keyClick(c.list, Qt::Key_Home); });
+    QTest::addRow("result list, selection changed") << "ResultList::selectionChanged" << Delivery([](Controls& c) {
         click(c.results->viewport(), c.results->visualRect(c.results->model()->index(1, 0)).center());
         click(c.results->viewport(), c.results->visualRect(c.results->model()->index(0, 0)).center());
     });
-    QTest::addRow("splitter, press") << "Splitter::mousePressEvent(" << Delivery([](Controls& c) { dragOver(c.splitter, {1, 10}, {30, 10}); });
-    QTest::addRow("splitter, drag") << "Splitter::mouseMoveEvent(" << Delivery([](Controls& c) { dragOver(c.splitter, {1, 10}, {30, 10}); });
-    QTest::addRow("splitter, release") << "Splitter::mouseReleaseEvent(" << Delivery([](Controls& c) { dragOver(c.splitter, {1, 10}, {30, 10}); });
-    QTest::addRow("splitter, Esc while dragging") << "Splitter::eventFilter(" << Delivery([](Controls& c) {
+    QTest::addRow("splitter, press") << "Splitter::mousePressEvent" << Delivery([](Controls& c) { dragOver(c.splitter, {1, 10}, {30, 10}); });
+    QTest::addRow("splitter, drag") << "Splitter::mouseMoveEvent" << Delivery([](Controls& c) { dragOver(c.splitter, {1, 10}, {30, 10}); });
+    QTest::addRow("splitter, release") << "Splitter::mouseReleaseEvent" << Delivery([](Controls& c) { dragOver(c.splitter, {1, 10}, {30, 10}); });
+    QTest::addRow("splitter, Esc while dragging") << "Splitter::eventFilter" << Delivery([](Controls& c) {
         QTest::mousePress(c.splitter, Qt::LeftButton, {}, {1, 10});
         QTest::keyClick(&c.window, Qt::Key_Escape);
         QTest::mouseRelease(c.splitter, Qt::LeftButton, {}, {1, 10});
     });
-    QTest::addRow("link label, press") << "ClickLabel::mousePressEvent(" << Delivery([](Controls& c) { click(c.label, {5, 5}); });
-    QTest::addRow("link label, release") << "ClickLabel::mouseReleaseEvent(" << Delivery([](Controls& c) { click(c.label, {5, 5}); });
-    QTest::addRow("error box, change") << "ErrorBox::changeEvent(" << Delivery([](Controls&) {
+    QTest::addRow("link label, press") << "ClickLabel::mousePressEvent" << Delivery([](Controls& c) { click(c.label, {5, 5}); });
+    QTest::addRow("link label, release") << "ClickLabel::mouseReleaseEvent" << Delivery([](Controls& c) { click(c.label, {5, 5}); });
+    QTest::addRow("error box, change") << "ErrorBox::changeEvent" << Delivery([](Controls&) {
         ui::shell::ErrorBox box(QStringLiteral("Errore"));
         QEvent event(QEvent::LanguageChange);
         QCoreApplication::sendEvent(&box, &event);
     });
-    QTest::addRow("error box, key") << "ErrorBox::keyPressEvent(" << Delivery([](Controls&) {
+    QTest::addRow("error box, key") << "ErrorBox::keyPressEvent" << Delivery([](Controls&) {
         ui::shell::ErrorBox box(QStringLiteral("Errore"));
         QKeyEvent event(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
         QCoreApplication::sendEvent(&box, &event);
@@ -510,12 +511,12 @@ void ComponentsTest::failedPaintIsReportedOnceAfterThePaint_data()
 {
     using Painted = std::function<QWidget*(Controls&)>;
     QTest::addColumn<QString>("handler");
-    QTest::addColumn<Painted>("painted"); // made ready to paint, what the handler paints
+    QTest::addColumn<Painted>("painted"); // made ready to paint, the widget whose paint event fails
     // clang-format off
-    QTest::addRow("text view") << "Memo::paintEvent(" << Painted([](Controls& c) { return c.memo->viewport(); });
-    QTest::addRow("list") << "TipList::paintEvent(" << Painted([](Controls& c) { return c.list->viewport(); });
-    QTest::addRow("bevelled panel") << "BevelPanel::paintEvent(" << Painted([](Controls& c) { return c.panel; });
-    QTest::addRow("splitter's line while dragging") << "DragLine::paintEvent(" << Painted([](Controls& c) {
+    QTest::addRow("text view") << "Memo::paintEvent" << Painted([](Controls& c) { return c.memo; });
+    QTest::addRow("list") << "TipList::paintEvent" << Painted([](Controls& c) { return c.list; });
+    QTest::addRow("bevelled panel") << "BevelPanel::paintEvent" << Painted([](Controls& c) { return c.panel; });
+    QTest::addRow("splitter's line while dragging") << "DragLine::paintEvent" << Painted([](Controls& c) {
         QTest::mousePress(c.splitter, Qt::LeftButton, {}, {1, 10});
         QTest::mouseMove(c.splitter, {30, 10});
         return c.window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).constLast(); // the line, made last
@@ -531,6 +532,9 @@ void ComponentsTest::failedPaintIsReportedOnceAfterThePaint()
     QVERIFY(QTest::qWaitForWindowExposed(&c.window));
     QWidget* const widget = painted(c);
     QVERIFY(widget->isVisible());
+    // A scroll area paints its viewport in its own paint event.
+    const auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+    QWidget* const surface = area ? area->viewport() : widget;
     QStringList messages;
     bool painting = false, reportedWhilePainting = false;
     ui::dispatch::setFailureSink([&](std::string_view m) {
@@ -541,12 +545,13 @@ void ComponentsTest::failedPaintIsReportedOnceAfterThePaint()
         ui::dispatch::setFailureSink({});
         QTest::mouseRelease(c.splitter, Qt::LeftButton, {}, {30, 10});
     });
-    ui::test::HandlerFault fault(handler, ui::test::HandlerFault::Times::WhileFailing,
-                                 [] { throw std::runtime_error("Disegno fallito"); });
+    ui::test::HandlerFault fault(
+        handler, ui::test::HandlerFault::Times::WhileFailing,
+        [] { throw std::runtime_error("Disegno fallito"); }, widget);
     const auto repaint = [&] {
         for (int frame = 0; frame < 3; ++frame) {
             painting = true;
-            widget->repaint();
+            surface->repaint();
             painting = false;
             QCoreApplication::processEvents();
         }

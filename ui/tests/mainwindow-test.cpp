@@ -586,8 +586,9 @@ void MainWindowTest::windowsOwnEventHandlersRunUnderTheCatch_data()
     using Step = std::function<void()>;
     QTest::addColumn<QString>("handler");
     QTest::addColumn<Step>("deliver");
+    // A change that, unlike a language change, reaches the window alone and not its controls too.
     const auto change = [](QWidget* window) {
-        QEvent event(QEvent::LanguageChange);
+        QEvent event(QEvent::WindowTitleChange);
         QCoreApplication::sendEvent(window, &event);
     };
     const auto showAndClose = [](QWidget* window) {
@@ -596,16 +597,16 @@ void MainWindowTest::windowsOwnEventHandlersRunUnderTheCatch_data()
         window->close();
     };
     // clang-format off
-    QTest::addRow("main window, shown") << "TVNKForm::showEvent(" << Step([this] { VNKForm->hide(); VNKForm->show(); });
-    QTest::addRow("main window, change") << "TVNKForm::changeEvent(" << Step([=, this] { change(VNKForm); });
-    QTest::addRow("search dialog, shown") << "TTrovaForm::showEvent(" << Step([=, this] { showAndClose(TrovaForm); });
-    QTest::addRow("search dialog, change") << "TTrovaForm::changeEvent(" << Step([=, this] { change(TrovaForm); });
-    QTest::addRow("search dialog, key") << "TTrovaForm::keyPressEvent(" << Step([this] { QTest::keyClick(TrovaForm, Qt::Key_Escape); });
-    QTest::addRow("search dialog, search field's key") << "TTrovaForm::eventFilter(" << Step([this] { QTest::keyClick(parts(TrovaForm)->Edit1, Qt::Key_A); });
-    QTest::addRow("panel, shown") << "InfoPanel::showEvent(" << Step([=, this] { showAndClose(AggiorForm); });
-    QTest::addRow("panel, hidden") << "InfoPanel::hideEvent(" << Step([=, this] { showAndClose(AggiorForm); });
-    QTest::addRow("panel, closed") << "InfoPanel::closeEvent(" << Step([=, this] { showAndClose(InfoForm); });
-    QTest::addRow("panel, key") << "InfoPanel::keyPressEvent(" << Step([this] { QTest::keyClick(ListaForm, Qt::Key_Escape); });
+    QTest::addRow("main window, shown") << "TVNKForm::showEvent" << Step([this] { VNKForm->hide(); VNKForm->show(); });
+    QTest::addRow("main window, change") << "TVNKForm::changeEvent" << Step([=, this] { change(VNKForm); });
+    QTest::addRow("search dialog, shown") << "TTrovaForm::showEvent" << Step([=, this] { showAndClose(TrovaForm); });
+    QTest::addRow("search dialog, change") << "TTrovaForm::changeEvent" << Step([=, this] { change(TrovaForm); });
+    QTest::addRow("search dialog, key") << "TTrovaForm::keyPressEvent" << Step([this] { QTest::keyClick(TrovaForm, Qt::Key_Escape); });
+    QTest::addRow("search dialog, search field's key") << "TTrovaForm::eventFilter" << Step([this] { QTest::keyClick(parts(TrovaForm)->Edit1, Qt::Key_A); });
+    QTest::addRow("panel, shown") << "InfoPanel::showEvent" << Step([=, this] { showAndClose(AggiorForm); });
+    QTest::addRow("panel, hidden") << "InfoPanel::hideEvent" << Step([=, this] { showAndClose(AggiorForm); });
+    QTest::addRow("panel, closed") << "InfoPanel::closeEvent" << Step([=, this] { showAndClose(InfoForm); });
+    QTest::addRow("panel, key") << "InfoPanel::keyPressEvent" << Step([this] { QTest::keyClick(ListaForm, Qt::Key_Escape); });
     // clang-format on
 }
 
