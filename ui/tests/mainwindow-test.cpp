@@ -8,7 +8,6 @@
 #include "components/tiplist.h"
 #include "dispatch/dispatch.h"
 #include "handlerfault.h"
-#include "programfixture.h"
 #include "shell/desktop.h"
 #include "shell/errorbox.h"
 #include "startup/startup.h"
@@ -20,6 +19,7 @@
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
 #include "windows/infopanel.h"
+#include "windowstest.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -61,14 +61,16 @@ QString shown(const QByteArray& bytes)
 
 } // namespace
 
-class MainWindowTest final : public QObject, private ui::test::ProgramFixture {
+class MainWindowTest final : public ui::test::WindowsTest {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    MainWindowTest()
+        : WindowsTest(EachTest::CollectionAndProgram)
+    {
+    }
 
+private slots:
     void startupWithoutCatalogueReportsBeforeTheWindowAppears();
     void startupLoadsTheCatalogueWithNothingSelected();
     void minimizedStartupShowsTheWindowWhenRestored();
@@ -96,34 +98,7 @@ private slots:
     void windowsOwnEventHandlersRunUnderTheCatch();
     void closingTheMainWindowEndsTheProgram_data();
     void closingTheMainWindowEndsTheProgram();
-
-private:
-    std::unique_ptr<Collection> m_collection;
-    QStringList m_failures;
 };
-
-void MainWindowTest::initTestCase()
-{
-    app::startup::setUpApplication(*qApp);
-    ui::shell::setBeep([] {});
-}
-
-void MainWindowTest::init()
-{
-    m_collection = std::make_unique<Collection>();
-    m_failures.clear();
-    ui::dispatch::setFailureSink(
-        [this](std::string_view m) { m_failures << QString::fromUtf8(m.data(), qsizetype(m.size())); });
-    // The five windows afresh for every test, as at start-up.
-    makeProgram();
-}
-
-void MainWindowTest::cleanup()
-{
-    destroyProgram();
-    ui::dispatch::setFailureSink({});
-    m_collection.reset();
-}
 
 void MainWindowTest::startupWithoutCatalogueReportsBeforeTheWindowAppears()
 {
@@ -358,10 +333,14 @@ void MainWindowTest::reloadShowsTheBusyCursorUntilItEnds()
     QList<bool> busyWhileReloading, busyWhenReported;
     QObject::connect(parts(VNKForm)->ListBox1->model(), &QAbstractItemModel::modelReset, VNKForm,
                      [&] { busyWhileReloading << busy(); });
-    ui::dispatch::setFailureSink([&](std::string_view m) {
+    const auto record = [this](std::string_view m) {
         m_failures << QString::fromUtf8(m.data(), qsizetype(m.size()));
+    };
+    ui::dispatch::setFailureSink([&](std::string_view m) {
+        record(m);
         busyWhenReported << busy();
     });
+    const auto restore = qScopeGuard([record] { ui::dispatch::setFailureSink(record); });
 
     parts(VNKForm)->Ricarica1->trigger();
 

@@ -7,15 +7,14 @@
 #include "components/messages.h"
 #include "components/resultlist.h"
 #include "components/tiplist.h"
-#include "dispatch/dispatch.h"
+#include "dispatch/failures.h"
 #include "offscreenscreens.h"
-#include "programfixture.h"
-#include "startup/startup.h"
 #include "tips/failure.h"
 #include "tips/files.h"
 #include "windows/Unit1.h"
 #include "windows/Unit5.h"
 #include "windows/tiprow.h"
+#include "windowstest.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -75,7 +74,7 @@ void writeCatalogue(int rows)
 
 } // namespace
 
-class SearchDialogTest final : public QObject, private ui::test::ProgramFixture {
+class SearchDialogTest final : public ui::test::WindowsTest {
     Q_OBJECT
 
 private slots:
@@ -116,9 +115,6 @@ private:
     QWidget* component(const QString& name) const;
     void putMainWindowOn(int index) const;
     void search(const QString& text, bool bodies = false) const;
-
-    std::unique_ptr<ui::test::Collection> m_collection;
-    std::vector<std::string> m_failures;
 };
 
 QStringList SearchDialogTest::entries() const
@@ -180,12 +176,13 @@ void SearchDialogTest::search(const QString& text, bool bodies) const
 
 void SearchDialogTest::initTestCase()
 {
+    WindowsTest::initTestCase();
     makeProgram();
-    ui::dispatch::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
 }
 
 void SearchDialogTest::init()
 {
+    WindowsTest::init();
     m_collection = std::make_unique<ui::test::Collection>();
     writeCatalogue(int(titles.size()));
     for (int n = 1; n <= titles.size(); ++n)
@@ -362,8 +359,8 @@ void SearchDialogTest::failedSearchKeepsWhatItFound()
 
     search(text, bodies);
 
-    QCOMPARE(m_failures.size(), std::size_t(1));
-    QCOMPARE(QString::fromStdString(m_failures.front()), message);
+    QCOMPARE(m_failures.size(), 1);
+    QCOMPARE(m_failures.front(), message);
     QCOMPARE(entries(), found);
     QCOMPARE(parts(TrovaForm)->Edit2->text(), QString());
     QCOMPARE(TrovaForm->width(), width);
@@ -403,15 +400,17 @@ void SearchDialogTest::searchShowsTheBusyCursorUntilItEnds()
     QList<bool> busyWhileFinding, busyWhenReported;
     QObject::connect(parts(TrovaForm)->FindBox->model(), &QAbstractItemModel::rowsInserted, TrovaForm,
                      [&] { busyWhileFinding << busy(); });
-    std::vector<std::string> failures;
+    const auto record = [this](std::string_view m) {
+        m_failures << QString::fromUtf8(m.data(), qsizetype(m.size()));
+    };
     ui::dispatch::setFailureSink([&](std::string_view m) {
-        failures.emplace_back(m);
+        record(m);
         busyWhenReported << busy();
     });
-    const auto restore = qScopeGuard([this] {
+    const auto restore = qScopeGuard([this, record] {
         QObject::disconnect(parts(TrovaForm)->FindBox->model(), &QAbstractItemModel::rowsInserted, TrovaForm,
                             nullptr);
-        ui::dispatch::setFailureSink([this](std::string_view m) { m_failures.emplace_back(m); });
+        ui::dispatch::setFailureSink(record);
     });
 
     search(text, bodies);
@@ -420,8 +419,8 @@ void SearchDialogTest::searchShowsTheBusyCursorUntilItEnds()
     QCOMPARE(busyWhileFinding, QList<bool>(busyWhileFinding.size(), true));
     // Restored however the search ended: the error box shows the usual cursor.
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-    QCOMPARE(failures, message.isEmpty() ? std::vector<std::string>() : std::vector{message.toStdString()});
-    QCOMPARE(busyWhenReported, QList<bool>(failures.size(), false));
+    QCOMPARE(m_failures, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(busyWhenReported, QList<bool>(m_failures.size(), false));
 }
 
 void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged_data()
@@ -462,8 +461,8 @@ void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged()
     if (message.isEmpty()) {
         QVERIFY(m_failures.empty());
     } else {
-        QCOMPARE(m_failures.size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(m_failures.front()), message);
+        QCOMPARE(m_failures.size(), 1);
+        QCOMPARE(m_failures.front(), message);
     }
 }
 
@@ -610,7 +609,6 @@ int main(int argc, char** argv)
         {"name": "primary", "x": 0, "y": 0, "width": 1280, "height": 800},
         {"name": "second", "x": 1280, "y": 0, "width": 1024, "height": 768}])");
     QApplication app(argc, argv);
-    app::startup::setUpApplication(app);
     SearchDialogTest test;
     return QTest::qExec(&test, argc, argv);
 }
