@@ -3,6 +3,7 @@
 #include "Unit1.h"
 #include "application.h"
 #include "commandline.h"
+#include "descriptors.h"
 #include "platform.h"
 #include "program.h"
 #include "tips/readahead.h"
@@ -14,8 +15,11 @@
 
 int main(int argc, char* argv[])
 {
+    const bool enoughFiles = ui::setUpDescriptors();
     if (const auto status = ui::takeCommandLine(argc, argv))
         return *status;
+    if (!enoughFiles)
+        return ui::tooFewOpenFiles();
     // The working directory is settled: while the application and the windows are made, threads of their
     // own read the catalogue, which a main window shown at once loads as it is shown, and the font
     // configuration, and load Qt's image plugins.
