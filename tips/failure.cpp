@@ -20,6 +20,11 @@ std::string cannotOpenFile(std::string_view path)
     return joined("Cannot open file ", path);
 }
 
+std::string tooManyOpenFiles(std::string_view path)
+{
+    return joined("Cannot open file ", path, ": too many open files");
+}
+
 std::string listIndexOutOfBounds(long long index)
 {
     return joined("List index out of bounds (", std::to_string(index), ")");
