@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 
-#include "Unit1.h"
-#include "application.h"
-#include "commandline.h"
-#include "descriptors.h"
-#include "platform.h"
 #include "program.h"
+#include "startup/commandline.h"
+#include "startup/descriptors.h"
+#include "startup/platform.h"
+#include "startup/startup.h"
+#include "startup/warmup.h"
 #include "tips/readahead.h"
-#include "warmup.h"
+#include "windows/Unit1.h"
 
 #include <QApplication>
 
@@ -15,20 +15,20 @@
 
 int main(int argc, char* argv[])
 {
-    const bool enoughFiles = ui::setUpDescriptors();
-    if (const auto status = ui::takeCommandLine(argc, argv))
+    const bool enoughFiles = app::startup::setUpDescriptors();
+    if (const auto status = app::startup::takeCommandLine(argc, argv))
         return *status;
     if (!enoughFiles)
-        return ui::tooFewOpenFiles();
+        return app::startup::tooFewOpenFiles();
     // The working directory is settled: while the application and the windows are made, threads of their
     // own read the catalogue, which a main window shown at once loads as it is shown, and the font
     // configuration, and load Qt's image plugins.
-    const ui::ShowRequest request = ui::startupShowRequest();
+    const app::startup::ShowRequest request = app::startup::startupShowRequest();
     auto readAhead =
-        request == ui::ShowRequest::Normal ? std::make_unique<tips::CatalogueReadAhead>() : nullptr;
-    ui::StartUpWarmUp warmUp;
+        request == app::startup::ShowRequest::Normal ? std::make_unique<tips::CatalogueReadAhead>() : nullptr;
+    app::startup::StartUpWarmUp warmUp;
 
-    const auto platform = ui::choosePlatform();
+    const auto platform = app::startup::choosePlatform();
     if (!platform)
         return 1;
 
@@ -38,18 +38,18 @@ int main(int argc, char* argv[])
     QByteArray platformName = *platform;
     char* qtArgv[] = {argv[0], platformOption.data(), platformName.data(), nullptr};
     int qtArgc = platform->isEmpty() ? 1 : 3;
-    QApplication app(qtArgc, qtArgv);
+    QApplication application(qtArgc, qtArgv);
     warmUp.applicationMade();
-    ui::setUpApplication(app);
-    ui::endAtOnceOnSessionEnd();
+    app::startup::setUpApplication(application);
+    app::startup::endAtOnceOnSessionEnd();
 
     warmUp.beforeWindows();
     // The main window is shown before the other four are made: the window is drawn from the event loop, so
     // until then the window manager maps it while the hidden four are made, and all five exist before any
     // event is handled.
-    const ui::Program program([&](TVNKForm& main) {
+    const app::Program program([&](ui::windows::TVNKForm& main) {
         main.setCatalogueReadAhead(std::move(readAhead));
-        ui::showMainWindow(main, request);
+        app::startup::showMainWindow(main, request);
     });
     warmUp.windowsMade();
     return QApplication::exec();

@@ -2,13 +2,13 @@
 
 #include "program.h"
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
 
-namespace ui {
+namespace app {
 
 Program::Program(const std::function<void(TVNKForm&)>& mainWindowMade)
 {
@@ -49,4 +49,4 @@ Program::~Program()
     m_main.reset();
 }
 
-} // namespace ui
+} // namespace app

@@ -7,13 +7,21 @@
 #include <functional>
 #include <memory>
 
+namespace ui::windows {
 class TAggiorForm;
 class TInfoForm;
 class TListaForm;
 class TTrovaForm;
 class TVNKForm;
+} // namespace ui::windows
 
-namespace ui {
+namespace app {
+
+using ui::windows::TAggiorForm;
+using ui::windows::TInfoForm;
+using ui::windows::TListaForm;
+using ui::windows::TTrovaForm;
+using ui::windows::TVNKForm;
 
 /// The program's five windows, made once each in their fixed order: the main window first, then the
 /// updates, author and first-release panels and the search dialog. It hands each the others it works with,
@@ -42,4 +50,4 @@ private:
     std::unique_ptr<TTrovaForm> m_search;
 };
 
-} // namespace ui
+} // namespace app

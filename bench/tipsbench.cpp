@@ -209,7 +209,8 @@ std::string addTitleSearch(const Options& options, std::size_t titles, const Nee
             for (auto _ : state) {
                 entries.clear();
                 const tips::Needle typed(needle.typed);
-                tips::searchTitles(catalogue, typed, [&](int n) { entries.push_back(tips::resultEntry(n)); });
+                tips::searchTitles(catalogue, typed,
+                                   [&](int n) { entries.push_back("Tip #" + std::to_string(n)); });
                 benchmark::DoNotOptimize(entries.data());
             }
         } catch (const std::exception& e) {

@@ -9,15 +9,15 @@
 //   varnok-bench-ui --memory-tip TEXT ROW    prints the resident memory that showing that row's tip adds,
 //                                            shown and at its peak, in KiB
 
-#include "Unit1.h"
-#include "Unit5.h"
-#include "application.h"
+#include "components/memo.h"
+#include "components/tiplist.h"
 #include "harness.h"
-#include "memo.h"
 #include "plainwindow.h"
 #include "program.h"
-#include "tiplist.h"
+#include "startup/startup.h"
 #include "windowaccess.h"
+#include "windows/Unit1.h"
+#include "windows/Unit5.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -33,6 +33,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using namespace ui::components;
+using namespace ui::windows;
 
 namespace {
 
@@ -114,7 +117,7 @@ private:
 };
 
 /// The five windows as start-up makes them, in its order; destroyed in the reverse order.
-using Windows = ui::Program;
+using Windows = app::Program;
 using ui::test::parts;
 
 struct Options {
@@ -172,7 +175,7 @@ std::string addCatalogueLoad(const Options& options, std::size_t titles, bool sh
             if (shown) {
                 windows = std::make_unique<Windows>();
                 PaintWatch watch(parts(&windows->mainWindow())->ListBox1->viewport());
-                ui::showMainWindow(windows->mainWindow(), ui::ShowRequest::Normal);
+                app::startup::showMainWindow(windows->mainWindow(), app::startup::ShowRequest::Normal);
                 watch.wait();
                 list = parts(&windows->mainWindow())->ListBox1;
             } else {
@@ -219,7 +222,7 @@ std::string addFirstPaint(const Options& options, std::size_t titles)
                 ShowSpan span(&windows.mainWindow());
                 PaintWatch watch(parts(&windows.mainWindow())->ListBox1->viewport());
                 const auto start = Clock::now();
-                ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
+                app::startup::showMainWindow(windows.mainWindow(), app::startup::ShowRequest::Normal);
                 watch.wait();
                 state.SetIterationTime(seconds(Clock::now() - start - span.duration()));
                 expectRows(parts(&windows.mainWindow())->ListBox1, titles);
@@ -261,7 +264,7 @@ std::string addStartUp(const Options& options)
                 const auto start = Clock::now();
                 windows = std::make_unique<Windows>();
                 PaintWatch watch(parts(&windows->mainWindow())->ListBox1->viewport());
-                ui::showMainWindow(windows->mainWindow(), ui::ShowRequest::Normal);
+                app::startup::showMainWindow(windows->mainWindow(), app::startup::ShowRequest::Normal);
                 watch.wait();
                 state.SetIterationTime(seconds(Clock::now() - start));
                 if (parts(&windows->mainWindow())->ListBox1->count() == 0)
@@ -304,7 +307,7 @@ std::string addTypeAhead(const Options& options, std::size_t titles)
                 Windows windows;
                 TipList* list = parts(&windows.mainWindow())->ListBox1;
                 PaintWatch watch(list->viewport());
-                ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
+                app::startup::showMainWindow(windows.mainWindow(), app::startup::ShowRequest::Normal);
                 watch.wait();
                 expectRows(list, titles);
                 list->setFocus();
@@ -342,7 +345,7 @@ std::string addTipLoad(const Options& options, const std::string& tag, int row, 
             bench::enterDirectory(dir);
             Windows windows;
             PaintWatch painted(parts(&windows.mainWindow())->ListBox1->viewport());
-            ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
+            app::startup::showMainWindow(windows.mainWindow(), app::startup::ShowRequest::Normal);
             painted.wait();
             const std::string path = "Dati/VNK" + std::to_string(row + 1) + ".vnk";
             std::ifstream file(path, std::ios::binary);
@@ -371,7 +374,7 @@ std::string addTipAction(const Options& options, const std::string& tag, int row
             bench::enterDirectory(dir);
             Windows windows;
             PaintWatch painted(parts(&windows.mainWindow())->ListBox1->viewport());
-            ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
+            app::startup::showMainWindow(windows.mainWindow(), app::startup::ShowRequest::Normal);
             painted.wait();
             showRow(&windows.mainWindow(), row);
             for (auto _ : state) {
@@ -526,7 +529,7 @@ void measureTipMemory(const std::string& collection, int row)
     bench::enterDirectory(collection);
     Windows windows;
     PaintWatch watch(parts(&windows.mainWindow())->ListBox1->viewport());
-    ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
+    app::startup::showMainWindow(windows.mainWindow(), app::startup::ShowRequest::Normal);
     watch.wait();
     showRow(&windows.mainWindow(), 2);
     const long before = statusKib("VmRSS:");
@@ -541,7 +544,7 @@ void measureMemory(const std::string& collection)
     bench::enterDirectory(collection);
     Windows windows;
     PaintWatch watch(parts(&windows.mainWindow())->ListBox1->viewport());
-    ui::showMainWindow(windows.mainWindow(), ui::ShowRequest::Normal);
+    app::startup::showMainWindow(windows.mainWindow(), app::startup::ShowRequest::Normal);
     watch.wait();
     std::cout << peakResidentKib() << std::endl;
 }
@@ -565,7 +568,7 @@ int main(int argc, char* argv[])
     qInstallMessageHandler(quietOffscreenNotes);
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
-    ui::setUpApplication(application);
+    app::startup::setUpApplication(application);
     try {
         if (memory) {
             measureMemory(argv[2]);

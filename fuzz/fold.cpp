@@ -5,8 +5,8 @@
 // the first byte 0xFF (a byte no UTF-8 holds; the string is the whole input when there is none).
 
 #include "check.h"
+#include "finder.h"
 #include "tips/encoding.h"
-#include "tips/finder.h"
 #include "tips/reference.h"
 #include "tips/search.h"
 

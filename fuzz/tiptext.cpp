@@ -23,6 +23,9 @@
 
 namespace {
 
+/// The text view's capacity, as the program reads a tip with it.
+constexpr std::size_t viewCapacity = 8 * 1024 * 1024;
+
 std::filesystem::path scratch;
 
 void write(const std::string& path, std::string_view bytes, std::ios::openmode mode = std::ios::trunc)
@@ -82,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeTip(bytes);
 
     // Read byte for byte, and split as the rule says.
-    const std::string text = tips::loadTipText(1);
+    const std::string text = tips::loadTipText(1, viewCapacity);
     FUZZ_CHECK(text == bytes);
     const std::vector<std::string> lines = ref::loadTipLines(1);
     FUZZ_CHECK(lines == ref::lines(bytes));

@@ -2,10 +2,12 @@
 
 #include "programfixture.h"
 
-#include "application.h"
-#include "tiplist.h"
+#include "components/tiplist.h"
+#include "startup/startup.h"
 
 #include <QTest>
+
+using namespace ui::components;
 
 namespace ui::test {
 
@@ -16,7 +18,7 @@ ProgramFixture::~ProgramFixture() = default;
 void ProgramFixture::makeProgram()
 {
     destroyProgram();
-    m_program = std::make_unique<ui::Program>();
+    m_program = std::make_unique<app::Program>();
     VNKForm = &m_program->mainWindow();
     AggiorForm = &m_program->updatesPanel();
     InfoForm = &m_program->authorPanel();
@@ -36,7 +38,7 @@ void ProgramFixture::destroyProgram()
 
 void ProgramFixture::start()
 {
-    ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+    app::startup::showMainWindow(*VNKForm, app::startup::ShowRequest::Normal);
     QVERIFY(QTest::qWaitForWindowActive(VNKForm));
 }
 

@@ -32,7 +32,7 @@ protected:
     TTrovaForm* TrovaForm = nullptr;
 
 private:
-    std::unique_ptr<ui::Program> m_program;
+    std::unique_ptr<app::Program> m_program;
 };
 
 } // namespace ui::test

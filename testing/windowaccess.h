@@ -2,17 +2,25 @@
 
 #pragma once
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "infopanel.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+#include "windows/infopanel.h"
 
 /// The one way in which tests and benchmarks reach the windows' private components and handlers: each
 /// window names this struct its friend. The program's own windows reach each other only through the
 /// interfaces their constructors take.
 namespace ui::test {
+
+using components::BevelPanel;
+using windows::InfoPanel;
+using windows::TAggiorForm;
+using windows::TInfoForm;
+using windows::TListaForm;
+using windows::TTrovaForm;
+using windows::TVNKForm;
 
 /// The components every information panel has, as the panels' shared base holds them.
 struct PanelFrame {

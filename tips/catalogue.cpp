@@ -2,9 +2,9 @@
 
 #include "tips/catalogue.h"
 
+#include "bytes.h"
 #include "simd.h"
 #include "system.h"
-#include "tips/bytes.h"
 #include "tips/failure.h"
 #include "tips/files.h"
 

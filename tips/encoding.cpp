@@ -2,8 +2,8 @@
 
 #include "tips/encoding.h"
 
+#include "bytes.h"
 #include "simd.h"
-#include "tips/bytes.h"
 
 #include <array>
 #include <cstdint>

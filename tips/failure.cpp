@@ -25,11 +25,6 @@ std::string tooManyOpenFiles(std::string_view path)
     return joined("Cannot open file ", path, ": too many open files");
 }
 
-std::string listIndexOutOfBounds(long long index)
-{
-    return joined("List index out of bounds (", std::to_string(index), ")");
-}
-
 std::string notAValidInteger(std::string_view text)
 {
     return joined("'", text, "' is not a valid integer value");

@@ -5,7 +5,7 @@
 
 #include "tips/files.h"
 
-#include "tips/bytes.h"
+#include "bytes.h"
 #include "tips/failure.h"
 
 #include <algorithm>

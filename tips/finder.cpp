@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 
-#include "tips/finder.h"
+#include "finder.h"
 
-#include "tips/bytes.h"
+#include "bytes.h"
 
 namespace tips {
 

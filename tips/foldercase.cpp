@@ -3,8 +3,8 @@
 // The letter-case fallback where names are matched exactly (POSIX): each folder a name is missing from
 // is listed once, by the names folded to small letters.
 
+#include "bytes.h"
 #include "file_posix.h"
-#include "tips/bytes.h"
 #include "tips/files.h"
 
 #include <cerrno>

@@ -2,11 +2,11 @@
 
 #include "tips/search.h"
 
+#include "bytes.h"
+#include "finder.h"
 #include "system.h"
-#include "tips/bytes.h"
 #include "tips/failure.h"
 #include "tips/files.h"
-#include "tips/finder.h"
 
 #include <algorithm>
 #include <atomic>
@@ -285,11 +285,6 @@ std::string foldCase(std::string_view bytes)
     std::string folded(bytes);
     foldInPlace(folded.data(), folded.size());
     return folded;
-}
-
-std::string resultEntry(TipNumber tipNumber)
-{
-    return "Tip #" + std::to_string(tipNumber);
 }
 
 TipNumber tipNumberOfEntry(std::string_view entry)

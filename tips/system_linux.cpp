@@ -3,7 +3,6 @@
 // The hints Linux takes.
 
 #include "system.h"
-#include "tips/files.h"
 
 #include <sched.h>
 #include <sys/mman.h>

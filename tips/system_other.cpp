@@ -3,7 +3,6 @@
 // Systems other than Linux take none of the hints: each is left out.
 
 #include "system.h"
-#include "tips/files.h"
 
 namespace tips {
 

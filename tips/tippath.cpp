@@ -18,9 +18,9 @@ std::string tipPath(TipNumber n)
     return path;
 }
 
-std::string loadTipText(TipNumber n)
+std::string loadTipText(TipNumber n, std::size_t limit)
 {
-    return readFile(tipPath(n), memoCapacity);
+    return readFile(tipPath(n), limit);
 }
 
 } // namespace tips

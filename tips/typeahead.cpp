@@ -2,8 +2,8 @@
 
 #include "tips/typeahead.h"
 
+#include "bytes.h"
 #include "simd.h"
-#include "tips/bytes.h"
 #include "tips/encoding.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "tips/finder.h"
+#include "finder.h"
 
 namespace tips {
 

@@ -5,7 +5,7 @@
 // The scanning loops without processor-specific instructions: their callers' word-at-a-time and
 // byte-at-a-time steps do all the work. tips/CMakeLists.txt chooses this folder or sse2/.
 
-#include "tips/bytes.h"
+#include "bytes.h"
 
 #include <cstddef>
 #include <string_view>

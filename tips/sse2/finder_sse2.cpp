@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 
-#include "tips/bytes.h"
-#include "tips/finder.h"
+#include "bytes.h"
+#include "finder.h"
 
 #include <bit>
 #include <emmintrin.h>

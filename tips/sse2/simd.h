@@ -5,7 +5,7 @@
 // The scanning loops' steps of sixteen bytes at a time, in SSE2, which every x86-64 processor has. Inline,
 // so that they stay within the loops that call them; tips/CMakeLists.txt chooses this folder or scalar/.
 
-#include "tips/bytes.h"
+#include "bytes.h"
 
 #include <bit>
 #include <cstddef>

@@ -32,6 +32,9 @@ using namespace std::string_literals;
 
 namespace {
 
+/// The text view's capacity, as the program reads a tip with it.
+constexpr std::size_t viewCapacity = 8 * 1024 * 1024;
+
 using Lines = std::vector<std::string>;
 
 /// Lines read, or the message of the failure that stopped the reading ("%s" standing for the path).
@@ -227,7 +230,7 @@ std::string tipShown()
 {
     std::string shown;
     const std::string failure = failureOf([&] {
-        const std::string text = tips::loadTipText(1);
+        const std::string text = tips::loadTipText(1, viewCapacity);
         const std::string_view visible = tips::visibleText(text);
         shown = tips::toUtf8(ref::normalized(visible, "\n"), tips::detectEncoding(visible));
     });
@@ -409,17 +412,17 @@ TEST_P(ChangingFiles, AreReadAsFarAsBothTheSizeAndTheFileGo)
 
     // Nothing is kept between loads: the next one sees the file as it is now.
     std::string now;
-    const std::string failure = failureOf([&] { now = tips::loadTipText(1); });
+    const std::string failure = failureOf([&] { now = tips::loadTipText(1, viewCapacity); });
     if (!std::filesystem::exists(path)) {
         EXPECT_EQ(failure, "Cannot open file " + path);
     } else {
         // The text up to the first NUL is read and counts against the capacity.
         std::ifstream in(path, std::ios::binary);
-        std::string head(tips::memoCapacity + 1, '\0');
+        std::string head(viewCapacity + 1, '\0');
         in.read(head.data(), std::streamsize(head.size()));
         head.resize(std::size_t(in.gcount()));
         const std::string_view visible = tips::visibleText(head);
-        if (visible.size() > tips::memoCapacity)
+        if (visible.size() > viewCapacity)
             EXPECT_EQ(failure, tooBigForTheView);
         else
             EXPECT_EQ(tips::visibleText(now), visible);
@@ -460,7 +463,7 @@ TEST_F(WorkingDirectory, NamedInAnotherEncodingIsNeverPartOfAPath)
 
     EXPECT_EQ(catalogueRead(), lines({"uno", "due"}));
     EXPECT_EQ(tipShown(), "testo uno\n");
-    EXPECT_EQ(failureOf([] { tips::loadTipText(2); }), "Cannot open file " + tips::tipPath(2));
+    EXPECT_EQ(failureOf([] { tips::loadTipText(2, viewCapacity); }), "Cannot open file " + tips::tipPath(2));
     std::vector<int> found;
     EXPECT_EQ(
         failureOf([&] { tips::searchBodies(tips::Needle("UNO"), 2, [&](int n) { found.push_back(n); }); }),

@@ -22,6 +22,9 @@ using namespace std::string_literals;
 
 namespace {
 
+/// The text view's capacity, as the program reads a tip with it.
+constexpr std::size_t viewCapacity = 8 * 1024 * 1024;
+
 /// \a path with "/" written as the platform's separator, as the program builds it.
 std::string native(std::string path)
 {
@@ -75,7 +78,7 @@ TEST_P(LineBreaks, EveryReaderSplitsAlike)
     tips::Catalogue::load(loaded);
     EXPECT_EQ(titlesOf(loaded), c.lines);
     EXPECT_EQ(ref::loadTipLines(3), c.lines);
-    EXPECT_EQ(tips::loadTipText(3), c.bytes) << "the text is read byte for byte";
+    EXPECT_EQ(tips::loadTipText(3, viewCapacity), c.bytes) << "the text is read byte for byte";
 }
 
 // clang-format off
@@ -119,7 +122,8 @@ TEST_P(TipPaths, AreBuiltInDecimalAndNamedWhenMissing)
 {
     const PathCase& c = GetParam();
     EXPECT_EQ(tips::tipPath(c.number), native(c.path));
-    EXPECT_EQ(failureOf([&] { tips::loadTipText(c.number); }), "Cannot open file " + native(c.path));
+    EXPECT_EQ(failureOf([&] { tips::loadTipText(c.number, viewCapacity); }),
+              "Cannot open file " + native(c.path));
     EXPECT_EQ(failureOf([&] { ref::loadTipLines(c.number); }), "Cannot open file " + native(c.path));
 }
 
@@ -211,7 +215,7 @@ TEST_P(TipTextCapacity, CountsOnlyTheTextUpToTheFirstNul)
     std::filesystem::create_directory(tips::tipFolderName);
     GetParam().make(path);
     const std::string got =
-        outcome([] { return std::to_string(tips::visibleText(tips::loadTipText(1)).size()); });
+        outcome([] { return std::to_string(tips::visibleText(tips::loadTipText(1, viewCapacity)).size()); });
     EXPECT_EQ(got, GetParam().shown);
 }
 
@@ -242,17 +246,17 @@ constexpr std::uintmax_t holeEnd = std::uintmax_t(1) << 40;
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Sizes, TipTextCapacity, ::testing::Values(
-    CapacityCase{"exactly_the_capacity",          [](const std::string& p) { ScratchDir::write(p, std::string(tips::memoCapacity, 'x')); },
-                                                  std::to_string(tips::memoCapacity)},
-    CapacityCase{"one_byte_beyond",               [](const std::string& p) { ScratchDir::write(p, std::string(tips::memoCapacity + 1, 'x')); },
+    CapacityCase{"exactly_the_capacity",          [](const std::string& p) { ScratchDir::write(p, std::string(viewCapacity, 'x')); },
+                                                  std::to_string(viewCapacity)},
+    CapacityCase{"one_byte_beyond",               [](const std::string& p) { ScratchDir::write(p, std::string(viewCapacity + 1, 'x')); },
                                                   beyondTheCapacity},
     CapacityCase{"9_mib_with_a_nul_after_100",    [](const std::string& p) { textThenNul(p, 100, 9 << 20); }, "100"},
-    CapacityCase{"capacity_then_a_nul_and_more",  [](const std::string& p) { textThenNul(p, tips::memoCapacity, tips::memoCapacity + (1 << 20)); },
-                                                  std::to_string(tips::memoCapacity)},
-    CapacityCase{"beyond_then_a_nul",             [](const std::string& p) { textThenNul(p, tips::memoCapacity + 1, tips::memoCapacity + 2); },
+    CapacityCase{"capacity_then_a_nul_and_more",  [](const std::string& p) { textThenNul(p, viewCapacity, viewCapacity + (1 << 20)); },
+                                                  std::to_string(viewCapacity)},
+    CapacityCase{"beyond_then_a_nul",             [](const std::string& p) { textThenNul(p, viewCapacity + 1, viewCapacity + 2); },
                                                   beyondTheCapacity},
-    CapacityCase{"capacity_of_nuls",              [](const std::string& p) { textThenHole(p, 0, tips::memoCapacity); }, "0"},
-    CapacityCase{"hole_just_beyond_the_capacity", [](const std::string& p) { textThenHole(p, 0, tips::memoCapacity + 1); }, "0"},
+    CapacityCase{"capacity_of_nuls",              [](const std::string& p) { textThenHole(p, 0, viewCapacity); }, "0"},
+    CapacityCase{"hole_just_beyond_the_capacity", [](const std::string& p) { textThenHole(p, 0, viewCapacity + 1); }, "0"},
     CapacityCase{"text_before_a_huge_hole",       [](const std::string& p) { textThenHole(p, 100, holeEnd); }, "100"}),
     [](const auto& info) { return std::string(info.param.tag); });
 // clang-format on
@@ -273,7 +277,7 @@ TEST_F(Files, FilesThatClaimNoSizeAreReadAsTheyHold)
     const std::vector<std::string> titles = titlesOf(catalogue);
     EXPECT_TRUE(std::any_of(titles.begin(), titles.end(),
                             [](const std::string& t) { return t.starts_with("voluntary_ctxt_switches:"); }));
-    const std::string text = tips::loadTipText(1);
+    const std::string text = tips::loadTipText(1, viewCapacity);
     EXPECT_TRUE(text.starts_with("Name:\t")) << text;
     EXPECT_TRUE(text.ends_with("\n"));
     const std::vector<std::string> lines = ref::loadTipLines(1);
@@ -313,7 +317,7 @@ TEST_P(LetterCaseFallback, OpensTheEntryThatMatchesWithoutRegardToCase)
     const bool catalogue = std::string_view(c.tag).starts_with("catalogue");
     const std::string got = outcome([&] {
         if (!catalogue)
-            return tips::loadTipText(7);
+            return tips::loadTipText(7, viewCapacity);
         tips::Catalogue loaded;
         tips::Catalogue::load(loaded);
         return std::string(loaded.title(0));
@@ -367,7 +371,7 @@ TEST_P(NonRegularFiles, AreRefusedAtOnceByName)
     GetParam().make(tips::tipPath(7));
     tips::Catalogue catalogue;
     EXPECT_EQ(failureOf([&] { tips::Catalogue::load(catalogue); }), "Cannot open file Lista.txt");
-    EXPECT_EQ(failureOf([] { tips::loadTipText(7); }), "Cannot open file Dati/VNK7.vnk");
+    EXPECT_EQ(failureOf([] { tips::loadTipText(7, viewCapacity); }), "Cannot open file Dati/VNK7.vnk");
     EXPECT_EQ(failureOf([] { ref::loadTipLines(7); }), "Cannot open file Dati/VNK7.vnk");
 
     // Opened as a search opens them, each by its name in the folder opened once, it is refused the same.
@@ -407,7 +411,7 @@ TEST_F(Files, FifoWithALiveWriterIsRefusedUnread)
     const int writer = ::open(tips::tipPath(3).c_str(), O_RDWR | O_NONBLOCK);
     ASSERT_GE(writer, 0);
     ASSERT_EQ(::write(writer, "trova", 5), 5);
-    EXPECT_EQ(failureOf([] { tips::loadTipText(3); }), "Cannot open file Dati/VNK3.vnk");
+    EXPECT_EQ(failureOf([] { tips::loadTipText(3, viewCapacity); }), "Cannot open file Dati/VNK3.vnk");
     std::vector<int> found;
     EXPECT_EQ(
         failureOf([&] { tips::searchBodies(tips::Needle("trova"), 3, [&](int n) { found.push_back(n); }); }),
@@ -423,7 +427,7 @@ TEST_F(Files, UnreadableFileIsNamed)
     std::filesystem::permissions("Dati", std::filesystem::perms(0755));
     std::filesystem::permissions(tips::tipPath(7), std::filesystem::perms::none);
     if (::geteuid() != 0) {
-        EXPECT_EQ(failureOf([] { tips::loadTipText(7); }), "Cannot open file Dati/VNK7.vnk");
+        EXPECT_EQ(failureOf([] { tips::loadTipText(7, viewCapacity); }), "Cannot open file Dati/VNK7.vnk");
         return;
     }
     // Root opens anything: try it as an unprivileged user in a child process.
@@ -432,7 +436,9 @@ TEST_F(Files, UnreadableFileIsNamed)
     if (child == 0) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0)
             ::_exit(2);
-        ::_exit(failureOf([] { tips::loadTipText(7); }) == "Cannot open file Dati/VNK7.vnk" ? 0 : 1);
+        ::_exit(failureOf([] { tips::loadTipText(7, viewCapacity); }) == "Cannot open file Dati/VNK7.vnk"
+                    ? 0
+                    : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

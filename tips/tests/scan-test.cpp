@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 
+#include "bytes.h"
+#include "finder.h"
 #include "simd.h"
-#include "tips/bytes.h"
-#include "tips/finder.h"
 #include "tips/search.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 
 #include "allocation.h"
+#include "finder.h"
 #include "scratchdir.h"
 #include "tips/encoding.h"
-#include "tips/finder.h"
 #include "tips/reference.h"
 #include "tips/search.h"
 
@@ -129,9 +129,9 @@ TEST_P(EntryToNumber, ReadsTheNumberAfterFiveCharacters)
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Entries, EntryToNumber, ::testing::Values(
-    EntryCase{"tip_7",                tips::resultEntry(7),    7,       ""},
-    EntryCase{"tip_12",               tips::resultEntry(12),   12,      ""},
-    EntryCase{"tip_1000000",          tips::resultEntry(1000000), 1000000, ""},
+    EntryCase{"tip_7",                "Tip #7",                7,       ""},
+    EntryCase{"tip_12",               "Tip #12",               12,      ""},
+    EntryCase{"tip_1000000",          "Tip #1000000",          1000000, ""},
     EntryCase{"plus_sign",            "Tip #+5",               5,       ""},
     EntryCase{"minus_sign",           "Tip #-3",               -3,      ""},
     EntryCase{"largest_int",          "Tip #2147483647",       INT_MAX, ""},
@@ -148,12 +148,6 @@ INSTANTIATE_TEST_SUITE_P(Entries, EntryToNumber, ::testing::Values(
     EntryCase{"sign_alone",           "Tip #-",                0, "'-' is not a valid integer value"}),
     [](const auto& info) { return std::string(info.param.tag); });
 // clang-format on
-
-TEST(ResultEntry, IsTipHashAndTheDecimalNumber)
-{
-    EXPECT_EQ(tips::resultEntry(7), "Tip #7");
-    EXPECT_EQ(tips::resultEntry(10), "Tip #10");
-}
 
 // --- Title search ---
 

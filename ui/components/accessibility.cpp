@@ -14,7 +14,7 @@
 #include <QAccessibleWidget>
 #include <QFrame>
 
-namespace ui {
+namespace ui::components {
 
 QString shownCaption(const QString& caption)
 {
@@ -127,4 +127,4 @@ void installAccessibleInterfaces()
     QAccessible::installFactory(interfaceFor);
 }
 
-} // namespace ui
+} // namespace ui::components

@@ -4,8 +4,9 @@
 
 #include <QString>
 
-/// How screen readers and other assistive technologies see the program's own drawn components.
-namespace ui {
+namespace ui::components {
+
+// How screen readers and other assistive technologies see the program's own drawn components.
 
 /// \a caption as it is drawn: each single "&" (an access-key marker) left out, "&&" as one "&".
 QString shownCaption(const QString& caption);
@@ -15,4 +16,4 @@ QString shownCaption(const QString& caption);
 /// bevel lines. Call once, before any window is made.
 void installAccessibleInterfaces();
 
-} // namespace ui
+} // namespace ui::components

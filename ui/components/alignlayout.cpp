@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace ui::components {
+
 AlignLayout::AlignLayout(QWidget* parent)
     : QLayout(parent)
 {
@@ -84,3 +86,5 @@ void AlignLayout::setGeometry(const QRect& rect)
         }
     }
 }
+
+} // namespace ui::components

@@ -5,6 +5,8 @@
 #include <QLayout>
 #include <QList>
 
+namespace ui::components {
+
 /// Lays out a container's children as docked controls: each child, in the order added, takes a strip along
 /// the top or the left of the space still free, keeping its own height or width, and the child that fills
 /// takes whatever is left. Nothing has a minimum size, so the window can be made as small as the user likes;
@@ -37,3 +39,5 @@ private:
     };
     QList<Entry> m_entries;
 };
+
+} // namespace ui::components

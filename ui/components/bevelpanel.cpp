@@ -7,6 +7,8 @@
 #include <QPalette>
 #include <QStyle>
 
+namespace ui::components {
+
 namespace {
 
 // Draws one bevel of width 1: light on the top and left edges for a raised one, dark for a lowered one. The
@@ -99,3 +101,5 @@ void BevelPanel::paintEvent(QPaintEvent*)
     const QRect centred(band.left() + (band.width() - width) / 2, band.top(), width, band.height());
     style()->drawItemText(&p, centred, Qt::AlignLeft | flags, palette(), true, shown, QPalette::WindowText);
 }
+
+} // namespace ui::components

@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QString>
 
+namespace ui::components {
+
 /// A panel with an outer bevel, a border in its own colour and an inner bevel, and an optional caption
 /// drawn centred, with "&" as an access-key marker ("&&" draws one ampersand).
 class BevelPanel final : public QFrame {
@@ -39,3 +41,5 @@ private:
     int m_bevelWidth = 1;
     int m_borderWidth = 0;
 };
+
+} // namespace ui::components

@@ -4,6 +4,8 @@
 
 #include <QMouseEvent>
 
+namespace ui::components {
+
 ClickLabel::ClickLabel(QWidget* parent)
     : QLabel(parent)
 {
@@ -25,3 +27,5 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
     if (click)
         emit clicked();
 }
+
+} // namespace ui::components

@@ -4,6 +4,8 @@
 
 #include <QLabel>
 
+namespace ui::components {
+
 /// A label that reports a click of the left button released over it, for the panels' links.
 class ClickLabel final : public QLabel {
     Q_OBJECT
@@ -22,3 +24,5 @@ protected:
 private:
     bool m_pressed = false;
 };
+
+} // namespace ui::components

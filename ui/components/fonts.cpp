@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-namespace look {
+namespace ui::components {
 
 void installFontSubstitutions()
 {
@@ -15,7 +15,7 @@ void installFontSubstitutions()
     QFont::insertSubstitutions(courierNew, {QStringLiteral("Liberation Mono"), QStringLiteral("Courier")});
 }
 
-QFont font(const QString& family, int pixelHeight, int style)
+QFont pixelFont(const QString& family, int pixelHeight, int style)
 {
     QFont f(family);
     f.setPixelSize(pixelHeight);
@@ -29,4 +29,4 @@ QColor buttonFace()
     return QGuiApplication::palette().color(QPalette::Active, QPalette::Button);
 }
 
-} // namespace look
+} // namespace ui::components

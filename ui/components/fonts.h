@@ -6,8 +6,9 @@
 #include <QFont>
 #include <QString>
 
-/// The fonts and named colours the windows are drawn with.
-namespace look {
+namespace ui::components {
+
+// The fonts and named colours the windows are drawn with.
 
 inline const QString msSansSerif = QStringLiteral("MS Sans Serif");
 inline const QString comicSansMs = QStringLiteral("Comic Sans MS");
@@ -19,7 +20,7 @@ enum FontStyle { Plain = 0, Bold = 1, Italic = 2 };
 void installFontSubstitutions();
 
 /// \a family at a character (em) height of \a pixelHeight pixels at 96 dots per inch.
-QFont font(const QString& family, int pixelHeight, int style = Plain);
+QFont pixelFont(const QString& family, int pixelHeight, int style = Plain);
 
 /// The system's button-face colour, the background of the main window, its list and its text view.
 QColor buttonFace();
@@ -35,4 +36,4 @@ inline const QColor silver{0xC0, 0xC0, 0xC0};
 inline const QColor yellow{0xFF, 0xFF, 0x00};
 inline const QColor aqua{0x00, 0xFF, 0xFF};
 
-} // namespace look
+} // namespace ui::components

@@ -3,7 +3,7 @@
 #include "memo.h"
 
 #include "fonts.h"
-#include "scrollbarstyle.h"
+#include "memoscrollbarstyle.h"
 #include "tips/encoding.h"
 #include "tips/files.h"
 
@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ui::components {
+
 Memo::Memo(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
@@ -28,12 +30,12 @@ Memo::Memo(QWidget* parent)
     viewport()->setCursor(Qt::IBeamCursor);
     horizontalScrollBar()->setSingleStep(20);
     verticalScrollBar()->setSingleStep(1);
-    ScrollBarStyle::install(horizontalScrollBar());
-    ScrollBarStyle::install(verticalScrollBar());
-    setFont(look::font(look::courierNew, 12));
+    MemoScrollBarStyle::install(horizontalScrollBar());
+    MemoScrollBarStyle::install(verticalScrollBar());
+    setFont(pixelFont(courierNew, 12));
     QPalette colours = palette();
-    colours.setColor(QPalette::Base, look::buttonFace());
-    colours.setColor(QPalette::Text, look::black);
+    colours.setColor(QPalette::Base, buttonFace());
+    colours.setColor(QPalette::Text, black);
     setPalette(colours);
     m_lines.setFont(font());
     m_lines.setText(&m_text);
@@ -287,3 +289,5 @@ void Memo::reportCursor(Cursor before)
         QAccessible::updateAccessibility(&selected);
     }
 }
+
+} // namespace ui::components

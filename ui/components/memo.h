@@ -10,11 +10,14 @@
 #include <QBasicTimer>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 class QMenu;
 class QMimeData;
+
+namespace ui::components {
 
 /// The read-only text view of a tip: no wrapping, both scroll bars, Tab moves the focus on; a caret and a
 /// selection that the mouse and the keys move, Ctrl+C and a context menu to copy.
@@ -59,6 +62,9 @@ public:
     };
 
     explicit Memo(QWidget* parent = nullptr);
+
+    /// The longest text the view takes, in bytes: 8 MiB. A longer tip is refused as it is read.
+    static constexpr std::size_t capacity = 8 * 1024 * 1024;
 
     /// Shows a file's \a bytes up to their first NUL, each line break as one, decoded as the file's
     /// encoding. A text equal to the one shown changes nothing, unless the bytes hold a NUL: then only a
@@ -129,7 +135,7 @@ private:
     QMimeData* selectionData() const;
     void dragTo(QPoint point);
     /// The line holding \a position, with its line break.
-    memo::Span lineSpan(int position) const;
+    Span lineSpan(int position) const;
     /// Tells screen readers where the caret and the selection are now, when something changed.
     void reportCursor(Cursor before);
 
@@ -145,10 +151,12 @@ private:
     bool m_mightDrag = false; ///< pressed inside the selection, which a move would drag away
     enum class SelectionUnit { Characters, Words, Lines };
     SelectionUnit m_unit = SelectionUnit::Characters; ///< what a drag selects by
-    memo::Span m_unitSpan;                            ///< the word or line clicked, which stays selected
+    Span m_unitSpan;                                  ///< the word or line clicked, which stays selected
     QPoint m_dragPoint;
     QPoint m_tripleClickPoint;
     QBasicTimer m_blink;
     QBasicTimer m_autoScroll;
     QBasicTimer m_tripleClick;
 };
+
+} // namespace ui::components

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+namespace ui::components {
+
 MemoAccessible::MemoAccessible(Memo* memo)
     : QAccessibleWidget(memo, QAccessible::EditableText)
 {
@@ -102,9 +104,9 @@ std::pair<int, int> MemoAccessible::span(int offset, QAccessible::TextBoundaryTy
     offset = std::clamp(offset, 0, text.size());
     switch (boundaryType) {
     case QAccessible::CharBoundary:
-        return {offset, memo::nextCharacter(text, offset)};
+        return {offset, nextCharacter(text, offset)};
     case QAccessible::WordBoundary: {
-        const memo::Span word = memo::wordAt(text, offset);
+        const Span word = wordAt(text, offset);
         return {word.start, word.end};
     }
     case QAccessible::NoBoundary:
@@ -184,3 +186,5 @@ QString MemoAccessible::attributes(int offset, int* startOffset, int* endOffset)
         .arg(font.family())
         .arg(font.pointSize());
 }
+
+} // namespace ui::components

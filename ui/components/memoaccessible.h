@@ -6,6 +6,8 @@
 
 #include <utility>
 
+namespace ui::components {
+
 class Memo;
 
 /// How screen readers read the text view: an editable-text role, read-only, its whole text as the value,
@@ -44,3 +46,5 @@ private:
     std::pair<int, int> span(int offset, QAccessible::TextBoundaryType boundaryType) const;
     QString textIn(std::pair<int, int> span, int* startOffset, int* endOffset) const;
 };
+
+} // namespace ui::components

@@ -2,7 +2,7 @@
 
 // The text view's caret and selection under the keys and the mouse, and its context menu.
 
-#include "dispatch.h"
+#include "dispatch/dispatch.h"
 #include "memo.h"
 #include "memonavigation.h"
 
@@ -17,6 +17,8 @@
 #include <QStyleHints>
 
 #include <cmath>
+
+namespace ui::components {
 
 namespace {
 
@@ -185,20 +187,19 @@ void Memo::keyPressEvent(QKeyEvent* event)
         case Step::NextCharacter:
             // Right with a selection and no Shift ends at the selection's end, as in Qt's text controls.
             moveCaret(move.mode == MoveAnchor && m_cursor.hasSelection() ? m_cursor.selectionEnd()
-                                                                         : memo::nextCharacter(m_text, at),
+                                                                         : nextCharacter(m_text, at),
                       move.mode);
             break;
         case Step::PreviousCharacter:
-            moveCaret(move.mode == MoveAnchor && m_cursor.hasSelection()
-                          ? m_cursor.selectionStart()
-                          : memo::previousCharacter(m_text, at),
+            moveCaret(move.mode == MoveAnchor && m_cursor.hasSelection() ? m_cursor.selectionStart()
+                                                                         : previousCharacter(m_text, at),
                       move.mode);
             break;
         case Step::NextWord:
-            moveCaret(memo::nextWord(m_text, at), move.mode);
+            moveCaret(nextWord(m_text, at), move.mode);
             break;
         case Step::PreviousWord:
-            moveCaret(memo::previousWord(m_text, at), move.mode);
+            moveCaret(previousWord(m_text, at), move.mode);
             break;
         case Step::NextLine:
         case Step::PreviousLine: {
@@ -281,7 +282,7 @@ void Memo::mouseMoveEvent(QMouseEvent* event)
         m_autoScroll.start(100, this);
 }
 
-memo::Span Memo::lineSpan(int position) const
+Span Memo::lineSpan(int position) const
 {
     const int line = m_text.lineOf(position);
     return {m_text.lineStart(line),
@@ -305,11 +306,11 @@ void Memo::dragTo(QPoint point)
     }
     const int anchor = position < m_unitSpan.start ? m_unitSpan.end : m_unitSpan.start;
     if (m_unit == SelectionUnit::Lines) {
-        const memo::Span line = lineSpan(position);
+        const Span line = lineSpan(position);
         setTextCursor({anchor, position < m_unitSpan.start ? line.start : line.end});
         return;
     }
-    const memo::Span word = memo::wordAt(m_text, position);
+    const Span word = wordAt(m_text, position);
     const int line = m_text.lineOf(word.start);
     // As there, nothing changes where the mouse is at the very start of a word (Qt's cursor finds no
     // start of word to move to).
@@ -343,7 +344,7 @@ void Memo::mouseDoubleClickEvent(QMouseEvent* event)
     }
     const QPoint point = event->position().toPoint();
     m_unit = SelectionUnit::Words;
-    m_unitSpan = memo::wordAt(m_text, positionAt(point));
+    m_unitSpan = wordAt(m_text, positionAt(point));
     setTextCursor({m_unitSpan.start, m_unitSpan.end});
     m_selecting = true;
     m_tripleClickPoint = point;
@@ -354,16 +355,16 @@ QMenu* Memo::createStandardContextMenu()
 {
     // The texts and names of Qt's own text controls, so that Qt's translations read them.
     auto* menu = new QMenu(this);
-    QAction* copyAction = ui::addAction(
+    QAction* copyAction = dispatch::addAction(
         menu, QCoreApplication::translate("QWidgetTextControl", "&Copy") + shortcutText(QKeySequence::Copy),
         {}, this, &Memo::copy);
     setThemeIcon(copyAction, QStringLiteral("edit-copy"));
     copyAction->setEnabled(m_cursor.hasSelection());
     menu->addSeparator();
-    QAction* all = ui::addAction(menu,
-                                 QCoreApplication::translate("QWidgetTextControl", "Select All") +
-                                     shortcutText(QKeySequence::SelectAll),
-                                 {}, this, &Memo::selectAll);
+    QAction* all = dispatch::addAction(menu,
+                                       QCoreApplication::translate("QWidgetTextControl", "Select All") +
+                                           shortcutText(QKeySequence::SelectAll),
+                                       {}, this, &Memo::selectAll);
     setThemeIcon(all, QStringLiteral("select-all"));
     all->setEnabled(m_text.size() > 0);
     return menu;
@@ -400,3 +401,5 @@ void Memo::timerEvent(QTimerEvent* event)
         QAbstractScrollArea::timerEvent(event);
     }
 }
+
+} // namespace ui::components

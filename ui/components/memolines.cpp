@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ui::components {
+
 namespace {
 
 /// Layouts kept: some pages of lines, so scrolling back and forth shapes nothing again.
@@ -234,3 +236,5 @@ void MemoLines::draw(QPainter& painter, int line, QPointF origin, int selectionS
         lineLayout.drawCursor(&painter, origin, std::clamp(caret - start, 0, int(lineLayout.text().size())),
                               1);
 }
+
+} // namespace ui::components

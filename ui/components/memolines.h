@@ -15,6 +15,8 @@
 
 class QPainter;
 
+namespace ui::components {
+
 /// The laid-out lines of the text view: only the lines asked for are shaped, each on its own, and the
 /// last few hundred are kept. A line is laid out from its first MemoText::drawnLength units; U+2028 and
 /// U+2029, which Qt's layout would break at, are drawn as blanks.
@@ -77,3 +79,5 @@ private:
     std::vector<quint32> m_runGlyphs;
     std::vector<QPointF> m_runPositions;
 };
+
+} // namespace ui::components

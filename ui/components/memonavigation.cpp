@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace memo {
+namespace ui::components {
 
 namespace {
 
@@ -191,4 +191,4 @@ Span wordAt(const MemoText& text, int position)
     return {first, last};
 }
 
-} // namespace memo
+} // namespace ui::components

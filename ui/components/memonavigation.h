@@ -4,12 +4,13 @@
 
 #include "memotext.h"
 
-/// Where the caret goes in the text view's text, as Qt's text controls move it: by grapheme cluster, by
-/// word (a run of letters, or a run of the separators . , ? ! and the like, with the white space after it),
-/// across a line break as one step. Each looks only at a window of its line around the position, so a
-/// line or a cluster of megabytes costs what a short one does; a cluster longer than the window is
-/// crossed a window at a time.
-namespace memo {
+namespace ui::components {
+
+// Where the caret goes in the text view's text, as Qt's text controls move it: by grapheme cluster, by
+// word (a run of letters, or a run of the separators . , ? ! and the like, with the white space after it),
+// across a line break as one step. Each looks only at a window of its line around the position, so a
+// line or a cluster of megabytes costs what a short one does; a cluster longer than the window is
+// crossed a window at a time.
 
 int nextCharacter(const MemoText& text, int position);
 int previousCharacter(const MemoText& text, int position);
@@ -23,4 +24,4 @@ struct Span {
 };
 Span wordAt(const MemoText& text, int position);
 
-} // namespace memo
+} // namespace ui::components

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace ui::components {
+
 namespace {
 
 /// Columns of \a line, counted as widestColumns says.
@@ -51,3 +53,5 @@ int MemoText::lineOf(int position) const
 {
     return int(std::upper_bound(m_starts.begin(), m_starts.end(), position) - m_starts.begin()) - 1;
 }
+
+} // namespace ui::components

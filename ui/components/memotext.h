@@ -7,6 +7,8 @@
 
 #include <vector>
 
+namespace ui::components {
+
 /// The text of the text view, as one UTF-16 string, with where each of its lines starts. Lines are split
 /// at "\n" only: the text holds one for each break of the line-break rule, and every other character
 /// (U+2028 and U+2029 among them) is part of its line.
@@ -49,3 +51,5 @@ private:
     int m_widestColumns = 0;
     int m_widestLine = 0;
 };
+
+} // namespace ui::components

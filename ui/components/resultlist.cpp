@@ -2,13 +2,15 @@
 
 #include "resultlist.h"
 
+#include "messages.h"
 #include "tips/failure.h"
-#include "tips/search.h"
 
 #include <QAbstractListModel>
 
 #include <new>
 #include <vector>
+
+namespace ui::components {
 
 /// The rows as tip numbers; the entry texts are made only for the rows that are drawn.
 class ResultModel final : public QAbstractListModel {
@@ -35,10 +37,7 @@ public:
         return {};
     }
 
-    QString entry(int row) const
-    {
-        return QString::fromStdString(tips::resultEntry(m_tips[std::size_t(row)]));
-    }
+    QString entry(int row) const { return resultEntry(m_tips[std::size_t(row)]); }
 
     void clear()
     {
@@ -74,6 +73,11 @@ private:
     std::vector<tips::TipNumber> m_tips;
     int m_capacity = std::numeric_limits<int>::max();
 };
+
+QString resultEntry(tips::TipNumber tipNumber)
+{
+    return QStringLiteral("Tip #") + QString::number(tipNumber);
+}
 
 ResultList::ResultList(QWidget* parent)
     : QListView(parent)
@@ -114,14 +118,14 @@ QString ResultList::currentText() const
 {
     const int row = currentRow();
     if (row < 0)
-        throw tips::Failure(tips::messages::listIndexOutOfBounds(row));
+        throw tips::Failure(messages::listIndexOutOfBounds(row));
     return m_model->entry(row);
 }
 
 QString ResultList::rowText(int row) const
 {
     if (row < 0 || row >= count())
-        throw tips::Failure(tips::messages::listIndexOutOfBounds(row));
+        throw tips::Failure(messages::listIndexOutOfBounds(row));
     return m_model->entry(row);
 }
 
@@ -158,3 +162,5 @@ QItemSelectionModel::SelectionFlags ResultList::selectionCommand(const QModelInd
         flags = QItemSelectionModel::ClearAndSelect;
     return flags;
 }
+
+} // namespace ui::components

@@ -8,7 +8,12 @@
 
 #include <limits>
 
+namespace ui::components {
+
 class ResultModel;
+
+/// The result entry of tip \a tipNumber, the text its row shows: "Tip #" and the number in decimal.
+QString resultEntry(tips::TipNumber tipNumber);
 
 /// The search's result list: one row per found tip, shown as its result entry ("Tip #" + number). The rows
 /// are kept as tip numbers, so a search that finds a hundred thousand tips fills it at once.
@@ -48,3 +53,5 @@ protected:
 private:
     ResultModel* m_model = nullptr;
 };
+
+} // namespace ui::components

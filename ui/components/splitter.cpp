@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+namespace ui::components {
+
 /// The line that shows where a drag would put the control's edge: the container's picture, taken when the
 /// drag starts, inverted through a black-and-white checkerboard, so every other pixel shows in its opposite
 /// colour, as an inverting pattern brush draws it on the screen. The pattern is one of screen pixels, so on
@@ -131,3 +133,5 @@ void Splitter::stopDragging(bool apply)
         layout->activate();
     }
 }
+
+} // namespace ui::components

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace ui::components {
+
 class DragLine;
 
 /// A splitter at the right edge of the control docked to its left: dragging it with the left button shows
@@ -48,3 +50,5 @@ private:
     int m_startWidth = 0;
     int m_newSize = 0;
 };
+
+} // namespace ui::components

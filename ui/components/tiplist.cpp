@@ -3,6 +3,7 @@
 #include "tiplist.h"
 
 #include "fonts.h"
+#include "messages.h"
 #include "tiplistdelegate.h"
 #include "tiplistmodel.h"
 #include "tips/failure.h"
@@ -16,6 +17,8 @@
 #include <functional>
 #include <utility>
 
+namespace ui::components {
+
 TipList::TipList(QWidget* parent)
     : QAbstractItemView(parent)
     , m_model(new TipListModel(this))
@@ -27,10 +30,10 @@ TipList::TipList(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(ScrollPerItem);
     setTextElideMode(Qt::ElideNone);
-    setFont(look::font(look::msSansSerif, 11));
+    setFont(pixelFont(msSansSerif, 11));
     QPalette colours = palette();
-    colours.setColor(QPalette::Base, look::buttonFace());
-    colours.setColor(QPalette::Text, look::maroon);
+    colours.setColor(QPalette::Base, buttonFace());
+    colours.setColor(QPalette::Text, maroon);
     setPalette(colours);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &TipList::selectionChangedByAnyone);
@@ -101,14 +104,14 @@ QString TipList::currentText() const
 {
     const int row = currentRow();
     if (row < 0)
-        throw tips::Failure(tips::messages::listIndexOutOfBounds(row));
+        throw tips::Failure(messages::listIndexOutOfBounds(row));
     return rowText(row);
 }
 
 QString TipList::rowText(int row) const
 {
     if (row < 0 || row >= count())
-        throw tips::Failure(tips::messages::listIndexOutOfBounds(row));
+        throw tips::Failure(messages::listIndexOutOfBounds(row));
     return m_model->title(row);
 }
 
@@ -227,11 +230,11 @@ void TipList::keyboardSearch(const QString& search)
     const QString& typed = m_typed;
 
     const tips::Catalogue& titles = catalogue();
-    const tips::TitleStart start = ui::typedTitleStart(typed);
+    const tips::TitleStart start = typedTitleStart(typed);
     const auto find = [&](int first, int last) {
         for (std::size_t row = std::size_t(first); row < std::size_t(last); ++row) {
             row = tips::findTitleStart(titles, row, std::size_t(last), start);
-            if (row < std::size_t(last) && ui::titleStartsWith(titles, row, typed))
+            if (row < std::size_t(last) && titleStartsWith(titles, row, typed))
                 return int(row);
         }
         return -1;
@@ -301,3 +304,5 @@ void TipList::selectionChanged(const QItemSelection& selected, const QItemSelect
     }
     QAbstractItemView::selectionChanged(selected, deselected);
 }
+
+} // namespace ui::components

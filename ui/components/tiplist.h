@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+namespace ui::components {
+
 class TipListModel;
 
 /// The catalogue list: a view over the catalogue's bytes, one uniform row per title, with a current row
@@ -108,3 +110,5 @@ private:
     QString m_typed;
     QElapsedTimer m_typedTime;
 };
+
+} // namespace ui::components

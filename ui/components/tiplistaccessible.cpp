@@ -7,6 +7,8 @@
 #include <QPersistentModelIndex>
 #include <QPointer>
 
+namespace ui::components {
+
 // Each answer is the one Qt's list view gives over the same rows, for a list of one column in single
 // selection whose rows can be selected and are never checked or edited.
 
@@ -315,3 +317,5 @@ void TipListAccessible::modelChange(QAccessibleTableModelChangeEvent* event)
     if (event->modelChangeType() != QAccessibleTableModelChangeEvent::DataChanged)
         forgetRows();
 }
+
+} // namespace ui::components

@@ -5,6 +5,8 @@
 #include <QAccessibleWidget>
 #include <QHash>
 
+namespace ui::components {
+
 class TipList;
 
 /// How screen readers read the catalogue list, as they read Qt's own list view: a list with one child for
@@ -52,3 +54,5 @@ private:
     // The rows' interfaces made so far, by row.
     mutable QHash<int, QAccessible::Id> m_rows;
 };
+
+} // namespace ui::components

@@ -4,6 +4,8 @@
 
 #include <QPainter>
 
+namespace ui::components {
+
 namespace {
 
 // Every other pixel of the rectangle's edge inverted, as a focus rectangle is drawn.
@@ -48,3 +50,5 @@ QSize TipListDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&)
     // No width of its own: a row is as wide as the list, so there is nothing to scroll sideways.
     return {0, rowHeight};
 }
+
+} // namespace ui::components

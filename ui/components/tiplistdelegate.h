@@ -4,6 +4,8 @@
 
 #include <QAbstractItemDelegate>
 
+namespace ui::components {
+
 /// Draws a row as the list's rows are drawn: filled with the background or, when selected, the highlight;
 /// the title on one line from 2 pixels in, centred vertically, tabs not expanded, cut at the right edge,
 /// "&" marking an access key; and over the row with the focus mark a dotted focus rectangle.
@@ -23,3 +25,5 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 };
+
+} // namespace ui::components

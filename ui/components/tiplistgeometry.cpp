@@ -13,6 +13,8 @@
 #include <climits>
 #include <cstdint>
 
+namespace ui::components {
+
 namespace {
 
 /// How far out of sight a row's rectangle is put at most: well beyond any viewport, yet far from overflowing
@@ -245,3 +247,5 @@ void TipList::paintEvent(QPaintEvent* event)
         itemDelegate()->paint(&painter, option, index);
     }
 }
+
+} // namespace ui::components

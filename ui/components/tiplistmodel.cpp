@@ -9,6 +9,8 @@
 #include <climits>
 #include <utility>
 
+namespace ui::components {
+
 void TipListModel::setCatalogue(tips::Catalogue catalogue)
 {
     beginResetModel();
@@ -18,7 +20,7 @@ void TipListModel::setCatalogue(tips::Catalogue catalogue)
 
 QString TipListModel::title(int row) const
 {
-    return ui::decodedTitle(m_catalogue.title(std::size_t(row)), m_catalogue.encoding());
+    return decodedTitle(m_catalogue.title(std::size_t(row)), m_catalogue.encoding());
 }
 
 int TipListModel::rowCount(const QModelIndex& parent) const
@@ -36,7 +38,9 @@ QVariant TipListModel::data(const QModelIndex& index, int role) const
     if (role == Qt::AccessibleTextRole) {
         const QString text = title(index.row());
         if (text.contains(QLatin1Char('&')))
-            return ui::shownCaption(text);
+            return shownCaption(text);
     }
     return {};
 }
+
+} // namespace ui::components

@@ -6,6 +6,8 @@
 
 #include <QAbstractListModel>
 
+namespace ui::components {
+
 /// The catalogue as a list model: each title is decoded only when a row is drawn or read.
 class TipListModel final : public QAbstractListModel {
     Q_OBJECT
@@ -25,3 +27,5 @@ public:
 private:
     tips::Catalogue m_catalogue;
 };
+
+} // namespace ui::components

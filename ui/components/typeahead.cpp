@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace ui {
+namespace ui::components {
 
 namespace {
 
@@ -100,4 +100,4 @@ bool titleStartsWith(const tips::Catalogue& catalogue, std::size_t row, const QS
     return decodedTitle(bytes, catalogue.encoding()).startsWith(typed, Qt::CaseInsensitive);
 }
 
-} // namespace ui
+} // namespace ui::components

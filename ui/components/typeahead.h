@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace ui {
+namespace ui::components {
 
 /// A title's bytes decoded for display, as the list shows them.
 QString decodedTitle(std::string_view bytes, tips::Encoding encoding);
@@ -26,4 +26,4 @@ tips::TitleStart typedTitleStart(const QString& typed);
 /// decoded.
 bool titleStartsWith(const tips::Catalogue& catalogue, std::size_t row, const QString& typed);
 
-} // namespace ui
+} // namespace ui::components

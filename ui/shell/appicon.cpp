@@ -2,11 +2,11 @@
 
 #include "appicon.h"
 
-#include "assets/varnok.xpm"
+#include "varnok.xpm"
 
 #include <QImage>
 
-namespace ui {
+namespace ui::shell {
 
 QPixmap applicationPixmap()
 {
@@ -22,4 +22,4 @@ QIcon applicationIcon()
     return QIcon(applicationPixmap());
 }
 
-} // namespace ui
+} // namespace ui::shell

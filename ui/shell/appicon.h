@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-namespace ui {
+namespace ui::shell {
 
 /// The program's icon, as the windows and the information panels show it: the image of the resource
 /// ":/varnok.png", made without Qt's image format plugins.
@@ -13,4 +13,4 @@ QPixmap applicationPixmap();
 /// The same as an icon, for the application and its windows.
 QIcon applicationIcon();
 
-} // namespace ui
+} // namespace ui::shell

@@ -2,90 +2,15 @@
 
 #include "application.h"
 
-#include "accessibility.h"
-#include "appicon.h"
-#include "dispatch.h"
-#include "errorbox.h"
-#include "fonts.h"
-
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
-#include <QIcon>
-#include <QLibraryInfo>
+#include <QGuiApplication>
 #include <QTimer>
-#include <QTranslator>
 #include <QWidget>
 
-#include <csignal>
+#include <cstdlib>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
-
-namespace ui {
-
-namespace {
-/// Qt's own texts, such as a text field's context menu, in Italian as the rest of the windows, whatever
-/// the system's language; where the translations are not installed they stay in English.
-void installItalianQtTexts(QApplication& app)
-{
-    auto* translator = new QTranslator(&app);
-    if (translator->load(QStringLiteral("qtbase_it"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(translator);
-}
-} // namespace
-
-void setUpApplication(QApplication& app)
-{
-    // The name only; a display name would be appended to every window title under X11.
-    QApplication::setApplicationName(applicationTitle);
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.varnok"));
-    QApplication::setWindowIcon(applicationIcon());
-    look::installFontSubstitutions();
-    installItalianQtTexts(app);
-    ui::installAccessibleInterfaces();
-    ui::setFailureReporter([](std::string_view message) { ErrorBox::show(message); });
-    // Hiding the last panel or dialog must not end the program; closing the main window does, explicitly.
-    app.setQuitOnLastWindowClosed(false);
-}
-
-namespace {
-void endNow(int)
-{
-    _exit(0);
-}
-} // namespace
-
-void endAtOnceOnSessionEnd()
-{
-#ifndef Q_OS_WIN
-    // Nothing is ever written, so there is nothing to finish: the process just ends.
-    std::signal(SIGTERM, endNow);
-    std::signal(SIGHUP, endNow);
-#endif
-}
-
-ShowRequest startupShowRequest()
-{
-#ifdef Q_OS_WIN
-    STARTUPINFOW info{};
-    info.cb = sizeof info;
-    GetStartupInfoW(&info);
-    if ((info.dwFlags & STARTF_USESHOWWINDOW) && info.wShowWindow == SW_SHOWMINNOACTIVE)
-        return ShowRequest::Minimized;
-#endif
-    return ShowRequest::Normal;
-}
-
-void showMainWindow(QWidget& form, ShowRequest request)
-{
-    if (request == ShowRequest::Minimized)
-        form.showMinimized();
-    else
-        form.showMaximized();
-}
+namespace ui::shell {
 
 void refuseMinimizing(QWidget& window, const QEvent& event)
 {
@@ -103,4 +28,16 @@ void quit()
     QCoreApplication::exit(0);
 }
 
-} // namespace ui
+bool onNativeWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool inWaylandSession()
+{
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return onNativeWayland() ||
+           (QGuiApplication::platformName() == QLatin1String("xcb") && wayland && *wayland);
+}
+
+} // namespace ui::shell

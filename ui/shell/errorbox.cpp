@@ -2,10 +2,10 @@
 
 #include "errorbox.h"
 
-#include "accessibility.h"
 #include "application.h"
-#include "dispatch.h"
-#include "fonts.h"
+#include "components/accessibility.h"
+#include "components/fonts.h"
+#include "dispatch/dispatch.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -13,12 +13,14 @@
 #include <QKeyEvent>
 #include <QPointer>
 
+namespace ui::shell {
+
 ErrorBox::ErrorBox(const QString& text, QWidget* parent)
-    : QMessageBox(QMessageBox::Critical, ui::applicationTitle, text, QMessageBox::Ok, parent)
+    : QMessageBox(QMessageBox::Critical, applicationTitle, text, QMessageBox::Ok, parent)
 {
     setTextFormat(Qt::PlainText);
     // The message font of the desktop the program comes from, whatever the system's default family is.
-    setFont(look::font(look::msSansSerif, 11));
+    setFont(components::pixelFont(components::msSansSerif, 11));
     setWindowModality(Qt::ApplicationModal);
     // A caption and a close box only, and a plain OK, as a message box has. It stays on top, as the search
     // dialog does, so that no window of the program hides it while it holds the program.
@@ -28,7 +30,7 @@ ErrorBox::ErrorBox(const QString& text, QWidget* parent)
         button->setIcon({});
 }
 
-void ErrorBox::show(std::string_view message)
+void ErrorBox::report(std::string_view message)
 {
     // The box only blocks input to the other windows and leaves their enabled state alone, so a window
     // disabled before stays disabled after it; the active one has to be given back by hand.
@@ -55,7 +57,7 @@ QString ErrorBox::copyText() const
     QString copy = rule + windowTitle() + QLatin1Char('\n') + rule + text() + QLatin1Char('\n') + rule;
     for (const QAbstractButton* button : buttons()) {
         // The access-key marker is not part of the caption as the user reads it.
-        copy += ui::shownCaption(button->text()) + QStringLiteral("   ");
+        copy += components::shownCaption(button->text()) + QStringLiteral("   ");
     }
     copy += QLatin1Char('\n') + rule;
     return copy;
@@ -65,15 +67,17 @@ void ErrorBox::changeEvent(QEvent* event)
 {
     QMessageBox::changeEvent(event);
     // Minimized, the box would leave the program waiting for an OK that nobody can see.
-    ui::refuseMinimizing(*this, *event);
+    refuseMinimizing(*this, *event);
 }
 
 void ErrorBox::keyPressEvent(QKeyEvent* event)
 {
     if (event == QKeySequence::Copy) {
-        ui::dispatch([this] { QGuiApplication::clipboard()->setText(copyText()); });
+        dispatch::guarded([this] { QGuiApplication::clipboard()->setText(copyText()); });
         event->accept();
         return;
     }
     QMessageBox::keyPressEvent(event);
 }
+
+} // namespace ui::shell

@@ -6,6 +6,8 @@
 
 #include <string_view>
 
+namespace ui::shell {
+
 /// The error box: the failure's message with the full-stop rule, caption "Varnok", stop icon, one OK,
 /// modal over the whole program and above all its windows. Ctrl+C copies it as text, in the form users paste
 /// into a report.
@@ -17,7 +19,7 @@ public:
     explicit ErrorBox(const QString& text, QWidget* parent = nullptr);
 
     /// Shows the box for \a message and waits for OK; then the window that was active is active again.
-    static void show(std::string_view message);
+    static void report(std::string_view message);
     /// The message as the box shows it: a full stop is added when the last byte is above ".".
     static QString textFor(std::string_view message);
 
@@ -28,3 +30,5 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
+
+} // namespace ui::shell

@@ -4,9 +4,9 @@
 // for the same rows, as Qt's own list view sends over the same rows. Run where Qt's bridge to screen
 // readers is on (tests/screenreader/run); offscreen, Qt sends no events at all.
 
-#include "accessibility.h"
-#include "tiplist.h"
-#include "tiplistmodel.h"
+#include "components/accessibility.h"
+#include "components/tiplist.h"
+#include "components/tiplistmodel.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -17,6 +17,8 @@
 
 #include <functional>
 #include <string>
+
+using namespace ui::components;
 
 namespace {
 
@@ -65,7 +67,7 @@ private slots:
 
 void AccessibilityEventsTest::initTestCase()
 {
-    ui::installAccessibleInterfaces();
+    installAccessibleInterfaces();
     QWidget first;
     first.show();
     QElapsedTimer patience;

@@ -1,23 +1,25 @@
 // SPDX-License-Identifier: MIT
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "accessibility.h"
-#include "application.h"
-#include "bevelpanel.h"
 #include "collection.h"
-#include "dispatch.h"
-#include "errorbox.h"
-#include "infopanel.h"
-#include "memo.h"
-#include "memotext.h"
+#include "components/accessibility.h"
+#include "components/bevelpanel.h"
+#include "components/memo.h"
+#include "components/memotext.h"
+#include "components/resultlist.h"
+#include "components/splitter.h"
+#include "components/tiplist.h"
+#include "dispatch/dispatch.h"
 #include "programfixture.h"
-#include "resultlist.h"
-#include "splitter.h"
-#include "tiplist.h"
+#include "shell/desktop.h"
+#include "shell/errorbox.h"
+#include "startup/startup.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+#include "windows/author.h"
+#include "windows/infopanel.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -36,6 +38,9 @@
 #include <functional>
 #include <utility>
 #include <vector>
+
+using namespace ui::components;
+using namespace ui::windows;
 
 using ui::test::frame;
 using ui::test::parts;
@@ -252,15 +257,15 @@ void AccessibilityTest::initTestCase()
     }
     ui::test::Collection::write("Lista.txt", list);
 
-    ui::setUpApplication(*qApp);
-    desktop::setBeep([] {});
-    desktop::setUrlOpener([this](const QUrl& url) { m_opened.push_back(url); });
-    ui::setFailureSink(
+    app::startup::setUpApplication(*qApp);
+    ui::shell::setBeep([] {});
+    ui::shell::setUrlOpener([this](const QUrl& url) { m_opened.push_back(url); });
+    ui::dispatch::setFailureSink(
         [this](std::string_view m) { m_failures << QString::fromUtf8(m.data(), qsizetype(m.size())); });
 
     // The five windows as at start-up; the main window shown, and with it the catalogue.
     makeProgram();
-    ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+    app::startup::showMainWindow(*VNKForm, app::startup::ShowRequest::Normal);
     QVERIFY(QTest::qWaitForWindowExposed(VNKForm));
     QCOMPARE(parts(VNKForm)->ListBox1->count(), int(titles.size()));
 }
@@ -282,8 +287,8 @@ void AccessibilityTest::cleanup()
 void AccessibilityTest::cleanupTestCase()
 {
     destroyProgram();
-    ui::setFailureSink({});
-    desktop::setUrlOpener({});
+    ui::dispatch::setFailureSink({});
+    ui::shell::setUrlOpener({});
     m_collection.reset();
 }
 
@@ -613,9 +618,9 @@ void AccessibilityTest::linksArePressedThroughTheScreenReader_data()
     QTest::addColumn<ClickLabel*>("link");
     QTest::addColumn<QUrl>("opened");
     QTest::addColumn<QString>("description");
-    QTest::addRow("e-mail") << parts(InfoForm)->Label5 << QUrl(QStringLiteral("mailto:") + author::email())
+    QTest::addRow("e-mail") << parts(InfoForm)->Label5 << QUrl(QStringLiteral("mailto:") + authorEmail())
                             << QStringLiteral("Apri il programma di Posta\na questo indirizzo");
-    QTest::addRow("web") << parts(InfoForm)->Label6 << QUrl(author::url())
+    QTest::addRow("web") << parts(InfoForm)->Label6 << QUrl(authorUrl())
                          << QStringLiteral("Apri il Browser\na questo indirizzo");
 }
 
@@ -640,7 +645,7 @@ void AccessibilityTest::linksArePressedThroughTheScreenReader()
 
 void AccessibilityTest::errorBoxReadsItsMessage()
 {
-    ErrorBox box(ErrorBox::textFor("Cannot open file Dati/VNK7.vnk"));
+    ui::shell::ErrorBox box(ui::shell::ErrorBox::textFor("Cannot open file Dati/VNK7.vnk"));
     QAccessibleInterface* iface = accessible(&box);
     QCOMPARE(iface->role(), QAccessible::AlertMessage);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Varnok"));

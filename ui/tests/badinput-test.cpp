@@ -3,22 +3,22 @@
 // What the user sees of bad files: every failure ends in the error box naming the file, the window stays
 // usable after it, and every text that comes from a file is shown as the plain text it is.
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "application.h"
-#include "bevelpanel.h"
 #include "collection.h"
-#include "dispatch.h"
-#include "errorbox.h"
-#include "memo.h"
+#include "components/bevelpanel.h"
+#include "components/memo.h"
+#include "components/resultlist.h"
+#include "components/tiplist.h"
+#include "dispatch/dispatch.h"
 #include "programfixture.h"
-#include "resultlist.h"
-#include "tiplist.h"
+#include "shell/errorbox.h"
+#include "startup/startup.h"
 #include "tips/files.h"
 #include "unprivileged.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +40,8 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace ui::components;
 
 using testsupport::AsUnprivilegedUser;
 using ui::test::Collection;
@@ -212,14 +214,14 @@ private:
 
 void BadInputTest::initTestCase()
 {
-    ui::setUpApplication(*qApp);
+    app::startup::setUpApplication(*qApp);
 }
 
 void BadInputTest::init()
 {
     m_collection = std::make_unique<Collection>();
     m_failures.clear();
-    ui::setFailureSink(
+    ui::dispatch::setFailureSink(
         [this](std::string_view m) { m_failures << QString::fromUtf8(m.data(), qsizetype(m.size())); });
     // The five windows afresh for every test, as at start-up.
     makeProgram();
@@ -228,7 +230,7 @@ void BadInputTest::init()
 void BadInputTest::cleanup()
 {
     destroyProgram();
-    ui::setFailureSink({});
+    ui::dispatch::setFailureSink({});
     m_collection.reset();
 }
 
@@ -527,7 +529,7 @@ void BadInputTest::markupInAFailureIsShownAsPlainText()
         QTimer poll;
         poll.setInterval(1);
         QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-            auto* box = qobject_cast<ErrorBox*>(QApplication::activeModalWidget());
+            auto* box = qobject_cast<ui::shell::ErrorBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
             if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
@@ -535,8 +537,8 @@ void BadInputTest::markupInAFailureIsShownAsPlainText()
             box->accept();
         });
         poll.start();
-        ui::setFailureSink({});
-        ui::reportFailure(message.toStdString());
+        ui::dispatch::setFailureSink({});
+        ui::dispatch::reportFailure(message.toStdString());
         return width;
     };
     const int markupWidth = boxTextWidth(markup);

@@ -1,16 +1,18 @@
 // SPDX-License-Identifier: MIT
 
-#include "alignlayout.h"
-#include "appicon.h"
-#include "bevelpanel.h"
-#include "dispatch.h"
-#include "errorbox.h"
+#include "components/alignlayout.h"
+#include "components/bevelpanel.h"
+#include "components/fonts.h"
+#include "components/memo.h"
+#include "components/resultlist.h"
+#include "components/splitter.h"
+#include "components/tiplist.h"
+#include "dispatch/dispatch.h"
 #include "failure.h"
-#include "fonts.h"
-#include "memo.h"
-#include "splitter.h"
-#include "tiplist.h"
+#include "shell/appicon.h"
+#include "shell/errorbox.h"
 #include "tips/failure.h"
+#include "tips/search.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -28,10 +30,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+using namespace ui::components;
 
 using namespace std::string_literals;
 
@@ -96,6 +101,9 @@ private slots:
     void titlePanelCentresItsCaptionWithTabsExpanded_data();
     void titlePanelCentresItsCaptionWithTabsExpanded();
 
+    void resultEntryIsTipHashAndTheNumber_data();
+    void resultEntryIsTipHashAndTheNumber();
+
     void iconIsTheResourceImage();
 };
 
@@ -123,12 +131,13 @@ void ComponentsTest::errorBoxAddsFullStopAfterLetters()
 {
     QFETCH(QByteArray, message);
     QFETCH(QString, shown);
-    QCOMPARE(ErrorBox::textFor(std::string_view(message.constData(), std::size_t(message.size()))), shown);
+    QCOMPARE(ui::shell::ErrorBox::textFor(std::string_view(message.constData(), std::size_t(message.size()))),
+             shown);
 }
 
 void ComponentsTest::errorBoxLooksAsDesigned()
 {
-    ErrorBox box(QStringLiteral("<b>Cannot open file Lista.txt.</b>"));
+    ui::shell::ErrorBox box(QStringLiteral("<b>Cannot open file Lista.txt.</b>"));
     QCOMPARE(box.windowTitle(), QStringLiteral("Varnok"));
     QCOMPARE(box.icon(), QMessageBox::Critical);
     QCOMPARE(box.buttons().size(), 1);
@@ -145,7 +154,7 @@ void ComponentsTest::errorBoxLooksAsDesigned()
 
 void ComponentsTest::errorBoxComesBackWhenMinimized()
 {
-    ErrorBox box(QStringLiteral("Cannot open file Dati/VNK7.vnk."));
+    ui::shell::ErrorBox box(QStringLiteral("Cannot open file Dati/VNK7.vnk."));
     box.QMessageBox::show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     box.setWindowState(Qt::WindowMinimized);
@@ -155,7 +164,7 @@ void ComponentsTest::errorBoxComesBackWhenMinimized()
 
 void ComponentsTest::errorBoxCopiesItselfOnCtrlC()
 {
-    ErrorBox box(QStringLiteral("Cannot open file Dati/VNK7.vnk."));
+    ui::shell::ErrorBox box(QStringLiteral("Cannot open file Dati/VNK7.vnk."));
     box.QMessageBox::show(); // the box's own show() is the static one that waits for OK
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     QGuiApplication::clipboard()->clear();
@@ -185,14 +194,14 @@ void ComponentsTest::errorBoxKeepsEnabledStatesTimersAndActiveWindow()
     ticker.setInterval(1);
     QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
         ++ticks;
-        auto* box = qobject_cast<ErrorBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<ui::shell::ErrorBox*>(QApplication::activeModalWidget());
         if (!box || ticks < 3)
             return;
         modalWhileUp = QGuiApplication::modalWindow() == box->windowHandle();
         box->accept();
     });
     ticker.start();
-    ErrorBox::show("Cannot open file Lista.txt");
+    ui::shell::ErrorBox::report("Cannot open file Lista.txt");
     ticker.stop();
 
     QVERIFY2(ticks >= 3, "timers tick while the box is up");
@@ -217,11 +226,11 @@ void ComponentsTest::dispatchReportsWhatAHandlerThrows()
     QFETCH(int, kind);
     QFETCH(QString, reported);
     QStringList messages;
-    ui::setFailureSink(
+    ui::dispatch::setFailureSink(
         [&](std::string_view m) { messages << QString::fromUtf8(m.data(), qsizetype(m.size())); });
     bool stepBefore = false;
     bool stepAfter = false;
-    ui::dispatch([&] {
+    ui::dispatch::guarded([&] {
         stepBefore = true;
         if (kind == 0)
             throw tips::Failure(tips::messages::cannotOpenFile("Lista.txt"));
@@ -231,7 +240,7 @@ void ComponentsTest::dispatchReportsWhatAHandlerThrows()
             throw 42;
         stepAfter = true;
     });
-    ui::setFailureSink({});
+    ui::dispatch::setFailureSink({});
     QVERIFY(stepBefore);
     QCOMPARE(stepAfter, reported.isEmpty());
     QCOMPARE(messages, reported.isEmpty() ? QStringList() : QStringList{reported});
@@ -256,16 +265,16 @@ void ComponentsTest::failureWhileReportingGoesToStandardError()
 {
     QFETCH(int, kind);
     QFETCH(QString, warning);
-    ui::setFailureSink([&](std::string_view) {
+    ui::dispatch::setFailureSink([&](std::string_view) {
         if (kind == 0)
             throw std::runtime_error("no display");
         if (kind == 1)
             throw std::bad_alloc();
         throw 42;
     });
-    const auto restore = qScopeGuard([] { ui::setFailureSink({}); });
+    const auto restore = qScopeGuard([] { ui::dispatch::setFailureSink({}); });
     QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
-    ui::dispatch([] { throw tips::Failure(tips::messages::cannotOpenFile("Lista.txt")); });
+    ui::dispatch::guarded([] { throw tips::Failure(tips::messages::cannotOpenFile("Lista.txt")); });
 }
 
 void ComponentsTest::failureGoesToTheInstalledReporterUnlessASinkTakesIt()
@@ -273,20 +282,21 @@ void ComponentsTest::failureGoesToTheInstalledReporterUnlessASinkTakesIt()
     QStringList reported, sunk;
     const auto failing = [] { throw tips::Failure(tips::messages::cannotOpenFile("Lista.txt")); };
     const auto restore = qScopeGuard([] {
-        ui::setFailureSink({});
-        ui::setFailureReporter({});
+        ui::dispatch::setFailureSink({});
+        ui::dispatch::setFailureReporter({});
     });
     // No reporter yet, as for a control used alone: the message is not lost.
     QTest::ignoreMessage(QtWarningMsg, "Varnok: Cannot open file Lista.txt");
-    ui::dispatch(failing);
+    ui::dispatch::guarded(failing);
 
-    ui::setFailureReporter(
+    ui::dispatch::setFailureReporter(
         [&](std::string_view m) { reported << QString::fromUtf8(m.data(), qsizetype(m.size())); });
-    ui::dispatch(failing);
-    ui::setFailureSink([&](std::string_view m) { sunk << QString::fromUtf8(m.data(), qsizetype(m.size())); });
-    ui::dispatch(failing);
-    ui::setFailureSink({});
-    ui::dispatch(failing);
+    ui::dispatch::guarded(failing);
+    ui::dispatch::setFailureSink(
+        [&](std::string_view m) { sunk << QString::fromUtf8(m.data(), qsizetype(m.size())); });
+    ui::dispatch::guarded(failing);
+    ui::dispatch::setFailureSink({});
+    ui::dispatch::guarded(failing);
     QCOMPARE(reported, QStringList(2, QStringLiteral("Cannot open file Lista.txt")));
     QCOMPARE(sunk, QStringList{QStringLiteral("Cannot open file Lista.txt")});
 }
@@ -321,22 +331,22 @@ void ComponentsTest::menuItemsAndSignalsReachTheirHandlersUnderTheCatch()
     QFETCH(bool, menuItem);
     QFETCH(bool, fail);
     QStringList messages;
-    ui::setFailureSink(
+    ui::dispatch::setFailureSink(
         [&](std::string_view m) { messages << QString::fromUtf8(m.data(), qsizetype(m.size())); });
-    const auto restore = qScopeGuard([] { ui::setFailureSink({}); });
+    const auto restore = qScopeGuard([] { ui::dispatch::setFailureSink({}); });
     HandlerOwner owner;
     owner.fail = fail;
     QMenu menu;
     QPushButton button;
     if (menuItem) {
-        QAction* action = ui::addAction(&menu, QStringLiteral("&Esegui"), QKeySequence(Qt::Key_F5), &owner,
-                                        &HandlerOwner::Run1Click);
+        QAction* action = ui::dispatch::addAction(&menu, QStringLiteral("&Esegui"), QKeySequence(Qt::Key_F5),
+                                                  &owner, &HandlerOwner::Run1Click);
         QCOMPARE(action->text(), QStringLiteral("&Esegui"));
         QCOMPARE(action->shortcut(), QKeySequence(Qt::Key_F5));
         QCOMPARE(menu.actions(), QList<QAction*>{action});
         action->trigger();
     } else {
-        ui::connectHandler(&button, &QPushButton::clicked, &owner, &HandlerOwner::Run1Click);
+        ui::dispatch::connectHandler(&button, &QPushButton::clicked, &owner, &HandlerOwner::Run1Click);
         button.click();
     }
     QCOMPARE(owner.runs, 1);
@@ -551,11 +561,11 @@ void ComponentsTest::listDrawsAmpersandAsAccessKeyMarker()
     // "&&" is one ampersand; drawn by hand, without marker handling, at 2 pixels in, centred, maroon.
     const QImage sample = rowImage(2);
     QImage expected(sample.size(), sample.format());
-    expected.fill(look::buttonFace());
+    expected.fill(buttonFace());
     {
         QPainter p(&expected);
         p.setFont(list.font());
-        p.setPen(look::maroon);
+        p.setPen(maroon);
         p.drawText(expected.rect().adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                    QStringLiteral("R&D"));
     }
@@ -565,7 +575,7 @@ void ComponentsTest::listDrawsAmpersandAsAccessKeyMarker()
     // baseline a line runs under the "T" where "Tip" has no ink at all.
     const QImage marked = rowImage(1);
     const QImage plain = rowImage(4);
-    const QRgb background = look::buttonFace().rgb();
+    const QRgb background = buttonFace().rgb();
     const auto inked = [&](const QImage& image, int x, int y) { return image.pixel(x, y) != background; };
     const auto inkRight = [&](const QImage& image) {
         int right = -1;
@@ -713,7 +723,7 @@ void ComponentsTest::titlePanelCentresItsCaptionWithTabsExpanded()
     QFETCH(QString, caption);
     BevelPanel panel;
     panel.setBevels(BevelPanel::Bevel::Raised, BevelPanel::Bevel::Lowered, 1);
-    panel.setFont(look::font(look::comicSansMs, 16));
+    panel.setFont(pixelFont(comicSansMs, 16));
     panel.resize(800, 33);
     const QRgb background = panel.color().rgb();
     const int inset = panel.frameInset();
@@ -752,6 +762,28 @@ void ComponentsTest::titlePanelCentresItsCaptionWithTabsExpanded()
              qPrintable(QStringLiteral("%1 pixels left, %2 right").arg(left).arg(right)));
 }
 
+// --- Result entry -----------------------------------------------------------------------------------
+
+void ComponentsTest::resultEntryIsTipHashAndTheNumber_data()
+{
+    QTest::addColumn<qint64>("tip");
+    QTest::addColumn<QString>("entry");
+    QTest::addRow("tip 7") << qint64(7) << QStringLiteral("Tip #7");
+    QTest::addRow("tip 10") << qint64(10) << QStringLiteral("Tip #10");
+    QTest::addRow("a million") << qint64(1000000) << QStringLiteral("Tip #1000000");
+    QTest::addRow("largest int") << qint64(INT_MAX) << QStringLiteral("Tip #2147483647");
+    QTest::addRow("negative") << qint64(-3) << QStringLiteral("Tip #-3");
+}
+
+void ComponentsTest::resultEntryIsTipHashAndTheNumber()
+{
+    QFETCH(qint64, tip);
+    QFETCH(QString, entry);
+    QCOMPARE(resultEntry(tip), entry);
+    // The library reads the entry back to the same number.
+    QCOMPARE(tips::tipNumberOfEntry(resultEntry(tip).toStdString()), tip);
+}
+
 // --- Icon ---------------------------------------------------------------------------------------------
 
 void ComponentsTest::iconIsTheResourceImage()
@@ -759,8 +791,8 @@ void ComponentsTest::iconIsTheResourceImage()
     // Made from the drawing without reading the PNG, it must still be the PNG's image, pixel for pixel.
     const QImage resource = QImage(QStringLiteral(":/varnok.png")).convertToFormat(QImage::Format_ARGB32);
     QVERIFY(!resource.isNull());
-    QCOMPARE(ui::applicationPixmap().toImage().convertToFormat(QImage::Format_ARGB32), resource);
-    QCOMPARE(ui::applicationIcon().availableSizes(), QList<QSize>{resource.size()});
+    QCOMPARE(ui::shell::applicationPixmap().toImage().convertToFormat(QImage::Format_ARGB32), resource);
+    QCOMPARE(ui::shell::applicationIcon().availableSizes(), QList<QSize>{resource.size()});
 }
 
 QTEST_MAIN(ComponentsTest)

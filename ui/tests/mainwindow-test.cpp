@@ -1,22 +1,23 @@
 // SPDX-License-Identifier: MIT
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "accessibility.h"
-#include "application.h"
-#include "bevelpanel.h"
 #include "collection.h"
-#include "dispatch.h"
-#include "errorbox.h"
-#include "infopanel.h"
-#include "memo.h"
+#include "components/accessibility.h"
+#include "components/bevelpanel.h"
+#include "components/memo.h"
+#include "components/splitter.h"
+#include "components/tiplist.h"
+#include "dispatch/dispatch.h"
 #include "programfixture.h"
-#include "splitter.h"
-#include "tiplist.h"
+#include "shell/desktop.h"
+#include "shell/errorbox.h"
+#include "startup/startup.h"
 #include "tips/failure.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+#include "windows/infopanel.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -36,6 +37,9 @@
 
 #include <memory>
 #include <string>
+
+using namespace ui::components;
+using namespace ui::windows;
 
 using ui::test::Collection;
 using ui::test::frame;
@@ -89,15 +93,15 @@ private:
 
 void MainWindowTest::initTestCase()
 {
-    ui::setUpApplication(*qApp);
-    desktop::setBeep([] {});
+    app::startup::setUpApplication(*qApp);
+    ui::shell::setBeep([] {});
 }
 
 void MainWindowTest::init()
 {
     m_collection = std::make_unique<Collection>();
     m_failures.clear();
-    ui::setFailureSink(
+    ui::dispatch::setFailureSink(
         [this](std::string_view m) { m_failures << QString::fromUtf8(m.data(), qsizetype(m.size())); });
     // The five windows afresh for every test, as at start-up.
     makeProgram();
@@ -106,14 +110,14 @@ void MainWindowTest::init()
 void MainWindowTest::cleanup()
 {
     destroyProgram();
-    ui::setFailureSink({});
+    ui::dispatch::setFailureSink({});
     m_collection.reset();
 }
 
 void MainWindowTest::startupWithoutCatalogueReportsBeforeTheWindowAppears()
 {
     bool onScreenAtFailure = true;
-    ui::setFailureSink([&](std::string_view m) {
+    ui::dispatch::setFailureSink([&](std::string_view m) {
         m_failures << QString::fromUtf8(m.data(), qsizetype(m.size()));
         onScreenAtFailure = VNKForm->windowHandle() && VNKForm->windowHandle()->isVisible();
     });
@@ -142,7 +146,7 @@ void MainWindowTest::startupLoadsTheCatalogueWithNothingSelected()
 void MainWindowTest::minimizedStartupShowsTheWindowWhenRestored()
 {
     Collection::fill(2);
-    ui::showMainWindow(*VNKForm, ui::ShowRequest::Minimized);
+    app::startup::showMainWindow(*VNKForm, app::startup::ShowRequest::Minimized);
     QVERIFY(VNKForm->isMinimized());
     QCOMPARE(parts(VNKForm)->ListBox1->count(), 0); // FormShow has not run
 
@@ -354,7 +358,7 @@ void MainWindowTest::textViewContextMenuSpeaksItalian()
             return;
         for (const QAction* action : popup->actions()) {
             if (!action->isSeparator())
-                shown << ui::shownCaption(action->text().section(QLatin1Char('\t'), 0, 0));
+                shown << shownCaption(action->text().section(QLatin1Char('\t'), 0, 0));
         }
         popup->close();
     };
@@ -386,7 +390,7 @@ void MainWindowTest::windowsUseTheirNamedFontNotTheSystemDefault()
     QApplication::setFont(QFont(QStringLiteral("Comic Neue")));
     const auto restore = qScopeGuard([&] { QApplication::setFont(systemDefault); });
 
-    ErrorBox box(QStringLiteral("Cannot open file Lista.txt."));
+    ui::shell::ErrorBox box(QStringLiteral("Cannot open file Lista.txt."));
     QList<QWidget*> drawn;
     if (window == QStringLiteral("main window"))
         drawn = {VNKForm, parts(VNKForm)->MainMenu1};
@@ -513,7 +517,7 @@ void MainWindowTest::focusingFailsWhileDisabled()
     Collection::fill(1);
     start();
     VNKForm->setEnabled(false);
-    ui::dispatch([this] { VNKForm->focusWindow(); });
+    ui::dispatch::guarded([this] { VNKForm->focusWindow(); });
     VNKForm->setEnabled(true);
     QCOMPARE(m_failures, QStringList{QStringLiteral("Cannot focus a disabled or invisible window")});
 }

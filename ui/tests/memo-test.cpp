@@ -4,9 +4,9 @@
 // lines: the same caret moves, words, drawing and context menu; and what only this view does (separators
 // kept in their line, the same text in other line breaks, tips of pathological shapes).
 
-#include "memo.h"
-#include "memonavigation.h"
-#include "scrollbarstyle.h"
+#include "components/memo.h"
+#include "components/memonavigation.h"
+#include "components/memoscrollbarstyle.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,6 +23,8 @@
 
 #include <memory>
 #include <string>
+
+using namespace ui::components;
 
 namespace {
 
@@ -264,7 +266,7 @@ void MemoTest::wordsAreThoseOfQtsTextCursor()
         QTextCursor cursor(&document);
         cursor.setPosition(position);
         cursor.select(QTextCursor::WordUnderCursor);
-        const memo::Span word = memo::wordAt(shown, position);
+        const Span word = wordAt(shown, position);
         QVERIFY2(word.start == cursor.selectionStart() && word.end == cursor.selectionEnd(),
                  qPrintable(QStringLiteral("at %1: %2-%3, Qt %4-%5")
                                 .arg(position)
@@ -274,10 +276,10 @@ void MemoTest::wordsAreThoseOfQtsTextCursor()
                                 .arg(cursor.selectionEnd())));
         cursor.setPosition(position);
         cursor.movePosition(QTextCursor::NextWord);
-        QCOMPARE(memo::nextWord(shown, position), cursor.position());
+        QCOMPARE(nextWord(shown, position), cursor.position());
         cursor.setPosition(position);
         cursor.movePosition(QTextCursor::PreviousWord);
-        QCOMPARE(memo::previousWord(shown, position), cursor.position());
+        QCOMPARE(previousWord(shown, position), cursor.position());
     }
 }
 
@@ -390,7 +392,7 @@ void MemoTest::scrollBarsDrawAsPlainOnes()
     QFETCH(int, value);
     QFETCH(QString, mouse);
     QScrollBar ours(orientation), plain(orientation);
-    ScrollBarStyle::install(&ours);
+    MemoScrollBarStyle::install(&ours);
     QVERIFY(ours.style() != plain.style());
     for (QScrollBar* bar : {&ours, &plain}) {
         const QSize hint = bar->sizeHint();

@@ -1,18 +1,21 @@
 // SPDX-License-Identifier: MIT
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "application.h"
 #include "collection.h"
-#include "dispatch.h"
-#include "fonts.h"
-#include "memo.h"
+#include "components/fonts.h"
+#include "components/memo.h"
+#include "components/tiplist.h"
+#include "dispatch/dispatch.h"
 #include "offscreenscreens.h"
 #include "programfixture.h"
-#include "tiplist.h"
+#include "shell/desktop.h"
+#include "startup/startup.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+#include "windows/author.h"
+#include "windows/panellabels.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -33,6 +36,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using namespace ui::components;
+using namespace ui::windows;
 
 using ui::test::frame;
 using ui::test::parts;
@@ -101,9 +107,9 @@ void PanelsTest::init()
     m_beeps = 0;
     m_opened.clear();
     m_failures.clear();
-    desktop::setBeep([this] { ++m_beeps; });
-    desktop::setUrlOpener([this](const QUrl& url) { m_opened.push_back(url); });
-    ui::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
+    ui::shell::setBeep([this] { ++m_beeps; });
+    ui::shell::setUrlOpener([this](const QUrl& url) { m_opened.push_back(url); });
+    ui::dispatch::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
 }
 
 void PanelsTest::cleanup()
@@ -112,7 +118,7 @@ void PanelsTest::cleanup()
                              static_cast<InfoPanel*>(ListaForm)}) {
         panel->close();
         frame(panel).Timer1->setInterval(1500);
-        panel::setFontColor(frame(panel).banner, look::white);
+        setFontColor(frame(panel).banner, white);
     }
     QVERIFY(m_failures.empty());
 }
@@ -226,25 +232,25 @@ void PanelsTest::bannerBlinksAndKeepsItsColour()
     QFETCH(InfoPanel*, panel);
     QLabel* banner = frame(panel).banner;
     QCOMPARE(banner->text(), QStringLiteral("VNK ~ Varnok"));
-    QCOMPARE(panel::fontColor(banner), look::white);
+    QCOMPARE(fontColor(banner), white);
 
     showPanel(panel);
     ui::test::Access::Timer1Timer(*panel);
-    QCOMPARE(panel::fontColor(banner), look::black);
+    QCOMPARE(fontColor(banner), black);
     ui::test::Access::Timer1Timer(*panel);
-    QCOMPARE(panel::fontColor(banner), look::white);
+    QCOMPARE(fontColor(banner), white);
 
     // The ticks reach the banner.
     frame(panel).Timer1->setInterval(1);
-    QTRY_COMPARE(panel::fontColor(banner), look::black);
+    QTRY_COMPARE(fontColor(banner), black);
     panel->close();
     QVERIFY(!frame(panel).Timer1->isActive());
-    QCOMPARE(panel::fontColor(banner), look::black);
+    QCOMPARE(fontColor(banner), black);
 
     // The next opening starts with the colour the banner had.
     frame(panel).Timer1->setInterval(1500);
     showPanel(panel);
-    QCOMPARE(panel::fontColor(banner), look::black);
+    QCOMPARE(fontColor(banner), black);
 }
 
 void PanelsTest::placedOnceWithoutFrame_data()
@@ -284,8 +290,8 @@ void PanelsTest::copyPutsOneLineOnTheClipboard()
     QTest::mouseClick(parts(InfoForm)->BitBtn2, Qt::LeftButton);
 
     const QByteArray gap(11, ' ');
-    const QByteArray expected = author::name().toUtf8() + gap + "E-Mail: " + author::email().toUtf8() + gap +
-                                "URL: " + author::url().toUtf8();
+    const QByteArray expected = authorName().toUtf8() + gap + "E-Mail: " + authorEmail().toUtf8() + gap +
+                                "URL: " + authorUrl().toUtf8();
     QCOMPARE(QGuiApplication::clipboard()->text().toUtf8(), expected);
     QVERIFY(!parts(InfoForm)->Edit1->isVisible());
     QVERIFY(InfoForm->isVisible());
@@ -332,10 +338,10 @@ void PanelsTest::linksOpenTheMailProgramAndTheBrowser_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QString>("toolTip");
-    QTest::addRow("e-mail") << static_cast<QLabel*>(parts(InfoForm)->Label5) << author::email()
-                            << QStringLiteral("mailto:") + author::email()
+    QTest::addRow("e-mail") << static_cast<QLabel*>(parts(InfoForm)->Label5) << authorEmail()
+                            << QStringLiteral("mailto:") + authorEmail()
                             << QStringLiteral("Apri il programma di Posta\na questo indirizzo");
-    QTest::addRow("web") << static_cast<QLabel*>(parts(InfoForm)->Label6) << author::url() << author::url()
+    QTest::addRow("web") << static_cast<QLabel*>(parts(InfoForm)->Label6) << authorUrl() << authorUrl()
                          << QStringLiteral("Apri il Browser\na questo indirizzo");
 }
 
@@ -521,7 +527,7 @@ int main(int argc, char** argv)
 {
     const auto screens = useTwoScreens();
     QApplication app(argc, argv);
-    ui::setUpApplication(app);
+    app::startup::setUpApplication(app);
     PanelsTest test;
     return QTest::qExec(&test, argc, argv);
 }

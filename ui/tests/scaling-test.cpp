@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: MIT
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "accessibility.h"
-#include "alignlayout.h"
-#include "application.h"
-#include "bevelpanel.h"
 #include "collection.h"
-#include "infopanel.h"
+#include "components/accessibility.h"
+#include "components/alignlayout.h"
+#include "components/bevelpanel.h"
+#include "components/resultlist.h"
+#include "components/splitter.h"
+#include "components/tiplist.h"
 #include "offscreenscreens.h"
 #include "programfixture.h"
-#include "resultlist.h"
-#include "splitter.h"
-#include "tiplist.h"
+#include "shell/desktop.h"
+#include "startup/startup.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+#include "windows/infopanel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,6 +33,8 @@
 
 #include <cmath>
 #include <memory>
+
+using namespace ui::components;
 
 using ui::test::frame;
 using ui::test::parts;
@@ -76,7 +79,7 @@ QString textProblem(const QWidget* w)
                    : QString();
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
-        const QString caption = ui::shownCaption(button->text());
+        const QString caption = shownCaption(button->text());
         int room = button->width();
         if (qobject_cast<const QRadioButton*>(button))
             room -= w->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, w) +
@@ -169,10 +172,10 @@ void ScalingTest::initTestCase()
         "Lista.txt", "01 - Leggere un file riga per riga\r\n02 - Cerca && sostituisci in una stringa\r\n");
     ui::test::Collection::writeTip(1, "Testo del tip\r\n");
 
-    ui::setUpApplication(*qApp);
-    desktop::setBeep([] {});
+    app::startup::setUpApplication(*qApp);
+    ui::shell::setBeep([] {});
     makeProgram();
-    ui::showMainWindow(*VNKForm, ui::ShowRequest::Normal);
+    app::startup::showMainWindow(*VNKForm, app::startup::ShowRequest::Normal);
     QVERIFY(QTest::qWaitForWindowExposed(VNKForm));
     parts(VNKForm)->ListBox1->selectRow(0);
     VNKForm->showCurrentTip();

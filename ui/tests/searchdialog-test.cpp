@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: MIT
 
-#include "Unit1.h"
-#include "Unit5.h"
-#include "application.h"
-#include "bevelpanel.h"
 #include "collection.h"
-#include "dispatch.h"
-#include "fonts.h"
-#include "memo.h"
+#include "components/bevelpanel.h"
+#include "components/fonts.h"
+#include "components/memo.h"
+#include "components/messages.h"
+#include "components/resultlist.h"
+#include "components/tiplist.h"
+#include "dispatch/dispatch.h"
 #include "offscreenscreens.h"
 #include "programfixture.h"
-#include "resultlist.h"
-#include "tiplist.h"
-#include "tiprow.h"
+#include "startup/startup.h"
 #include "tips/failure.h"
 #include "tips/files.h"
+#include "windows/Unit1.h"
+#include "windows/Unit5.h"
+#include "windows/tiprow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,6 +34,9 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using namespace ui::components;
+using namespace ui::windows;
 
 using ui::test::frame;
 using ui::test::parts;
@@ -172,7 +176,7 @@ void SearchDialogTest::search(const QString& text, bool bodies) const
 void SearchDialogTest::initTestCase()
 {
     makeProgram();
-    ui::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
+    ui::dispatch::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
 }
 
 void SearchDialogTest::init()
@@ -375,7 +379,7 @@ void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged_data()
     QTest::addRow("tip no longer listed") << 7 << false << 3 << QString();
     QTest::addRow("main list emptied") << 0 << false << 2 << QStringLiteral("List index out of bounds (-1)");
     QTest::addRow("main window disabled")
-        << int(titles.size()) << true << 10 << QString::fromUtf8(tips::messages::cannotFocus);
+        << int(titles.size()) << true << 10 << QString::fromUtf8(messages::cannotFocus);
 }
 
 void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged()
@@ -426,9 +430,9 @@ void SearchDialogTest::tipNumberBecomesARowOnlyWhereAListHasOne()
     QFETCH(qint64, tip);
     QFETCH(int, row);
 
-    QCOMPARE(ui::rowOfTip(tip), row);
+    QCOMPARE(rowOfTip(tip), row);
     if (row >= 0)
-        QCOMPARE(ui::tipOfRow(row), tip);
+        QCOMPARE(tipOfRow(row), tip);
 }
 
 void SearchDialogTest::keysInTheDialog_data()
@@ -550,7 +554,7 @@ int main(int argc, char** argv)
         {"name": "primary", "x": 0, "y": 0, "width": 1280, "height": 800},
         {"name": "second", "x": 1280, "y": 0, "width": 1024, "height": 768}])");
     QApplication app(argc, argv);
-    ui::setUpApplication(app);
+    app::startup::setUpApplication(app);
     SearchDialogTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -2,19 +2,20 @@
 
 // The search dialog and the panels built against a stand-in main window, and the main window made alone.
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "application.h"
-#include "dispatch.h"
-#include "infopanel.h"
-#include "mainwindowaccess.h"
+#include "components/resultlist.h"
+#include "dispatch/dispatch.h"
 #include "program.h"
-#include "resultlist.h"
+#include "shell/desktop.h"
+#include "startup/startup.h"
 #include "tips/catalogue.h"
 #include "windowaccess.h"
+#include "windows/Unit1.h"
+#include "windows/Unit2.h"
+#include "windows/Unit3.h"
+#include "windows/Unit4.h"
+#include "windows/Unit5.h"
+#include "windows/infopanel.h"
+#include "windows/mainwindowaccess.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,12 +33,14 @@
 #include <string>
 #include <vector>
 
+using namespace ui::windows;
+
 using ui::test::parts;
 
 namespace {
 
 /// A main window that records what the other windows ask of it.
-class StandIn final : public ui::MainWindowAccess {
+class StandIn final : public MainWindowAccess {
 public:
     explicit StandIn(std::string titles)
         : m_catalogue(tips::Catalogue::fromBytes(std::move(titles)))
@@ -94,19 +97,19 @@ private:
 
 void StandInTest::initTestCase()
 {
-    ui::setUpApplication(*qApp);
-    desktop::setBeep([] {});
+    app::startup::setUpApplication(*qApp);
+    ui::shell::setBeep([] {});
 }
 
 void StandInTest::init()
 {
     m_failures.clear();
-    ui::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
+    ui::dispatch::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
 }
 
 void StandInTest::cleanup()
 {
-    ui::setFailureSink({});
+    ui::dispatch::setFailureSink({});
 }
 
 void StandInTest::searchDialogSearchesAndChoosesInTheMainWindowItIsGiven()
@@ -218,7 +221,7 @@ void StandInTest::programMakesTheMainWindowFirstAndItsMenuOpensOnlyWhatExists()
     };
     int windowsAtStep = -1;
     bool searchShownAtStep = true;
-    const ui::Program program([&](TVNKForm& main) {
+    const app::Program program([&](TVNKForm& main) {
         windowsAtStep = dialogs();
         // The search dialog is not made yet: F2 does nothing.
         ui::test::parts(&main)->TrovaTip1->trigger();

@@ -4,8 +4,8 @@
 // scrolls, where the keys, clicks and the wheel lead, and what a screen reader is told, from a few rows to a
 // million.
 
-#include "accessibility.h"
-#include "tiplist.h"
+#include "components/accessibility.h"
+#include "components/tiplist.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
@@ -18,6 +18,8 @@
 
 #include <memory>
 #include <string>
+
+using namespace ui::components;
 
 namespace {
 
@@ -71,7 +73,7 @@ private slots:
 
 void TipListTest::initTestCase()
 {
-    ui::installAccessibleInterfaces();
+    installAccessibleInterfaces();
 }
 
 void TipListTest::rowsLieByTheirNumberAndTheScroll_data()

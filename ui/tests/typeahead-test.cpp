@@ -4,7 +4,7 @@
 // item view's own search lands over the same titles (a QListView over a QStringListModel of the decoded
 // titles), with the same current row, selection and choosing of a row.
 
-#include "tiplist.h"
+#include "components/tiplist.h"
 #include "tips/encoding.h"
 
 #include <QApplication>
@@ -19,6 +19,8 @@
 #include <optional>
 #include <random>
 #include <string>
+
+using namespace ui::components;
 
 namespace {
 

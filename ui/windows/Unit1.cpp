@@ -2,15 +2,16 @@
 
 #include "Unit1.h"
 
-#include "alignlayout.h"
-#include "appicon.h"
-#include "application.h"
-#include "bevelpanel.h"
-#include "dispatch.h"
-#include "fonts.h"
-#include "memo.h"
-#include "splitter.h"
-#include "tiplist.h"
+#include "components/alignlayout.h"
+#include "components/bevelpanel.h"
+#include "components/fonts.h"
+#include "components/memo.h"
+#include "components/messages.h"
+#include "components/splitter.h"
+#include "components/tiplist.h"
+#include "dispatch/dispatch.h"
+#include "shell/appicon.h"
+#include "shell/application.h"
 #include "tiprow.h"
 #include "tips/failure.h"
 #include "tips/files.h"
@@ -27,6 +28,10 @@
 
 #include <algorithm>
 #include <utility>
+
+using namespace ui::components;
+
+namespace ui::windows {
 
 namespace {
 void open(const std::function<void()>& opener)
@@ -49,11 +54,11 @@ TVNKForm::~TVNKForm() = default;
 
 void TVNKForm::createFrame()
 {
-    setWindowTitle(ui::applicationTitle);
-    setWindowIcon(ui::applicationIcon());
-    setFont(look::font(look::msSansSerif, 11));
+    setWindowTitle(shell::applicationTitle);
+    setWindowIcon(shell::applicationIcon());
+    setFont(pixelFont(msSansSerif, 11));
     QPalette colours = palette();
-    colours.setColor(QPalette::Window, look::buttonFace());
+    colours.setColor(QPalette::Window, buttonFace());
     setPalette(colours);
     // The frame's size is known only once the window is on the screen; until then the client takes it all.
     move(restoredBounds.topLeft());
@@ -69,9 +74,9 @@ void TVNKForm::createComponents()
     ui.Panel1 = new BevelPanel(client);
     ui.Panel1->setBevels(BevelPanel::Bevel::Raised, BevelPanel::Bevel::Lowered, 1);
     ui.Panel1->resize(0, 33);
-    ui.Panel1->setFont(look::font(look::comicSansMs, 16));
+    ui.Panel1->setFont(pixelFont(comicSansMs, 16));
     QPalette titleColours = ui.Panel1->palette();
-    titleColours.setColor(QPalette::WindowText, look::green);
+    titleColours.setColor(QPalette::WindowText, green);
     ui.Panel1->setPalette(titleColours);
     ui.Panel1->setAccessibleName(QStringLiteral("Titolo del Tip"));
     clientLayout->addWidget(ui.Panel1, AlignLayout::Align::Top);
@@ -113,7 +118,7 @@ void TVNKForm::createMenu()
     ui.MainMenu1->setPalette(menuColours);
     const auto item = [this](QMenu* menu, const QString& caption, const QKeySequence& shortcut,
                              void (TVNKForm::*handler)()) {
-        QAction* action = ui::addAction(menu, caption, shortcut, this, handler);
+        QAction* action = dispatch::addAction(menu, caption, shortcut, this, handler);
         // Shortcuts work from the search dialog too, as long as this window (holding the menu) is enabled.
         action->setShortcutContext(Qt::ApplicationShortcut);
         return action;
@@ -144,7 +149,7 @@ void TVNKForm::createMenu()
 
 void TVNKForm::createConnections()
 {
-    ui::connectHandler(ui.ListBox1, &TipList::userSelected, this, &TVNKForm::ListBox1Click);
+    dispatch::connectHandler(ui.ListBox1, &TipList::userSelected, this, &TVNKForm::ListBox1Click);
 }
 
 void TVNKForm::FormShow()
@@ -208,7 +213,7 @@ void TVNKForm::Info1Click()
 void TVNKForm::showCurrentTip()
 {
     ui.Panel1->setCaption(ui.ListBox1->currentText());
-    ui.Memo1->loadText(tips::loadTipText(ui::tipOfRow(ui.ListBox1->currentRow())));
+    ui.Memo1->loadText(tips::loadTipText(tipOfRow(ui.ListBox1->currentRow()), Memo::capacity));
 }
 
 const tips::Catalogue& TVNKForm::catalogue() const
@@ -267,7 +272,7 @@ QMargins TVNKForm::windowFrame() const
 void TVNKForm::focusWindow()
 {
     if (!isEnabled() || !isVisible())
-        throw tips::Failure(std::string(tips::messages::cannotFocus));
+        throw tips::Failure(std::string(components::messages::cannotFocus));
     raise();
     // Asked of the window itself: with the search dialog transient for this window and holding the focus,
     // Qt counts this window as active already, and activateWindow() would do nothing.
@@ -299,7 +304,7 @@ void TVNKForm::runFormShowOnce()
     if (m_formShown)
         return;
     m_formShown = true;
-    ui::dispatch([this] { FormShow(); });
+    dispatch::guarded([this] { FormShow(); });
 }
 
 void TVNKForm::applyRestoredBounds()
@@ -317,5 +322,7 @@ void TVNKForm::closeEvent(QCloseEvent* event)
 {
     // Closing the main window, in whatever way, ends the program, also while another window is shown.
     event->accept();
-    ui::dispatch([] { ui::quit(); });
+    dispatch::guarded([] { shell::quit(); });
 }
+
+} // namespace ui::windows

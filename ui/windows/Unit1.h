@@ -13,20 +13,24 @@
 class QAction;
 class QMenu;
 class QMenuBar;
+namespace tips {
+class CatalogueReadAhead;
+}
+namespace ui::components {
 class BevelPanel;
 class Memo;
 class Splitter;
 class TipList;
-namespace tips {
-class CatalogueReadAhead;
-}
+} // namespace ui::components
 
 namespace ui::test {
 struct Access;
 }
 
+namespace ui::windows {
+
 /// The main window: the catalogue on the left, the chosen tip's title on top and its text on the right.
-class TVNKForm final : public QMainWindow, public ui::MainWindowAccess {
+class TVNKForm final : public QMainWindow, public MainWindowAccess {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TVNKForm)
 
@@ -72,11 +76,11 @@ private:
 
     /// The window's components, named as in its form.
     struct Ui {
-        BevelPanel* Panel1 = nullptr;
-        BevelPanel* Panel2 = nullptr;
-        TipList* ListBox1 = nullptr;
-        Splitter* Splitter1 = nullptr;
-        Memo* Memo1 = nullptr;
+        components::BevelPanel* Panel1 = nullptr;
+        components::BevelPanel* Panel2 = nullptr;
+        components::TipList* ListBox1 = nullptr;
+        components::Splitter* Splitter1 = nullptr;
+        components::Memo* Memo1 = nullptr;
 
         QMenuBar* MainMenu1 = nullptr;
         QMenu* VNK1 = nullptr;
@@ -96,7 +100,7 @@ private:
     void createMenu();
     void createConnections();
 
-    // Handlers, called under dispatch() by the connections and event overrides.
+    // Handlers, called under dispatch::guarded() by the connections and event overrides.
     void FormShow();
     void ListBox1Click();
     void CopiaTip1Click();
@@ -116,3 +120,5 @@ private:
     bool m_formShown = false;
     bool m_restoredBoundsApplied = false;
 };
+
+} // namespace ui::windows

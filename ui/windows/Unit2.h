@@ -4,13 +4,15 @@
 
 #include "infopanel.h"
 
+namespace ui::windows {
+
 /// The updates panel: how to add a tip to the collection by hand.
 class TAggiorForm final : public InfoPanel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TAggiorForm)
 
 public:
-    explicit TAggiorForm(ui::MainWindowAccess& main);
+    explicit TAggiorForm(MainWindowAccess& main);
 
 private:
     friend struct ui::test::Access;
@@ -37,3 +39,5 @@ private:
 
     Ui ui;
 };
+
+} // namespace ui::windows

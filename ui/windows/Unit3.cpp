@@ -2,8 +2,11 @@
 
 #include "Unit3.h"
 
-#include "dispatch.h"
-#include "fonts.h"
+#include "author.h"
+#include "components/fonts.h"
+#include "dispatch/dispatch.h"
+#include "panellabels.h"
+#include "shell/desktop.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -14,22 +17,11 @@
 #include <QTimer>
 #include <QUrl>
 
-namespace author {
-QString name()
-{
-    return QString::fromUtf8(VARNOK_AUTHOR_NAME);
-}
-QString email()
-{
-    return QString::fromUtf8(VARNOK_AUTHOR_EMAIL);
-}
-QString url()
-{
-    return QString::fromUtf8(VARNOK_AUTHOR_URL);
-}
-} // namespace author
+using namespace ui::components;
 
-TInfoForm::TInfoForm(ui::MainWindowAccess& main)
+namespace ui::windows {
+
+TInfoForm::TInfoForm(MainWindowAccess& main)
     : InfoPanel(QStringLiteral("Informazioni"), QSize(385, 353), Area::PrimaryScreen, main)
 {
     createComponents();
@@ -41,13 +33,12 @@ TInfoForm::TInfoForm(ui::MainWindowAccess& main)
 
 void TInfoForm::createComponents()
 {
-    using panel::label;
-    const QFont text = look::font(look::comicSansMs, 13);
+    const QFont text = pixelFont(comicSansMs, 13);
 
     Image1 = createImage(QPoint(24, 16));
     ui.Label1 = createBanner(QPoint(64, 16));
-    ui.Label2 = label(Panel1, QRect(120, 59, 145, 23), QStringLiteral("by ") + author::name(),
-                      look::font(look::comicSansMs, 16, look::Italic), look::yellow);
+    ui.Label2 = panelLabel(Panel1, QRect(120, 59, 145, 23), QStringLiteral("by ") + authorName(),
+                           pixelFont(comicSansMs, 16, Italic), yellow);
 
     // A raised line along the top edge of the bevel's box.
     ui.Bevel1 = new QFrame(Panel1);
@@ -55,22 +46,21 @@ void TInfoForm::createComponents()
     ui.Bevel1->setFrameStyle(QFrame::HLine | QFrame::Raised);
     ui.Bevel1->setFrameRect(QRect(0, 0, 201, 2));
 
-    ui.Label3 = label(Panel1, QPoint(72, 122), QStringLiteral("E-Mail:"), text, look::lime);
-    ui.Label4 = label(Panel1, QPoint(72, 146), QStringLiteral("URL:"), text, look::lime);
+    ui.Label3 = panelLabel(Panel1, QPoint(72, 122), QStringLiteral("E-Mail:"), text, lime);
+    ui.Label4 = panelLabel(Panel1, QPoint(72, 146), QStringLiteral("URL:"), text, lime);
     ui.Label8 =
-        label(Panel1, QPoint(31, 178),
-              QStringLiteral("Scarica gli aggiornamenti di VNK dal sito dell'autore."), text, look::white);
+        panelLabel(Panel1, QPoint(31, 178),
+                   QStringLiteral("Scarica gli aggiornamenti di VNK dal sito dell'autore."), text, white);
 }
 
 void TInfoForm::createLinks()
 {
-    using panel::label;
-    const QFont link = look::font(look::comicSansMs, 13);
+    const QFont link = pixelFont(comicSansMs, 13);
 
-    ui.Label5 = label<ClickLabel>(Panel1, QPoint(120, 122), author::email(), link, look::aqua);
+    ui.Label5 = panelLabel<ClickLabel>(Panel1, QPoint(120, 122), authorEmail(), link, aqua);
     ui.Label5->setCursor(Qt::PointingHandCursor);
     ui.Label5->setToolTip(QStringLiteral("Apri il programma di Posta\na questo indirizzo"));
-    ui.Label6 = label<ClickLabel>(Panel1, QPoint(120, 146), author::url(), link, look::aqua);
+    ui.Label6 = panelLabel<ClickLabel>(Panel1, QPoint(120, 146), authorUrl(), link, aqua);
     ui.Label6->setCursor(Qt::PointingHandCursor);
     ui.Label6->setToolTip(QStringLiteral("Apri il Browser\na questo indirizzo"));
 }
@@ -83,20 +73,20 @@ void TInfoForm::createDisclaimer()
     ui.ScrollBox1->setAccessibleName(QString::fromUtf8("Esclusione di responsabilità"));
     ui.ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QPalette black = ui.ScrollBox1->viewport()->palette();
-    black.setColor(QPalette::Window, look::black);
+    black.setColor(QPalette::Window, components::black);
     ui.ScrollBox1->viewport()->setPalette(black);
     ui.ScrollBox1->viewport()->setAutoFillBackground(true);
 
-    ui.Label7 = panel::label(
-        nullptr, QRect(0, 0, 304, 126),
-        QString::fromUtf8(
-            "Essendo tale programma distribuito gratuitamente, l'autore e le persone/associazioni "
-            "nominate nei files originali di VNK non possono essere ritenute responsabili di "
-            "danneggiamenti di qualsiasi tipo causati dall'uso delle informazioni quì presenti. "
-            "L'utente quindi si assume tutte le responsabilità in merito a tale argomento."),
-        look::font(look::comicSansMs, 13), look::red, panel::Wrap::Yes);
+    ui.Label7 =
+        panelLabel(nullptr, QRect(0, 0, 304, 126),
+                   QString::fromUtf8(
+                       "Essendo tale programma distribuito gratuitamente, l'autore e le persone/associazioni "
+                       "nominate nei files originali di VNK non possono essere ritenute responsabili di "
+                       "danneggiamenti di qualsiasi tipo causati dall'uso delle informazioni quì presenti. "
+                       "L'utente quindi si assume tutte le responsabilità in merito a tale argomento."),
+                   pixelFont(comicSansMs, 13), red, LabelWrap::Yes);
     QPalette onBlack = ui.Label7->palette();
-    onBlack.setColor(QPalette::Window, look::black);
+    onBlack.setColor(QPalette::Window, components::black);
     ui.Label7->setPalette(onBlack);
     ui.ScrollBox1->setWidget(ui.Label7);
     // The design's height fits the text in its own font; a wider substitute font must not cut the last lines.
@@ -121,21 +111,21 @@ void TInfoForm::createButtons()
 
 void TInfoForm::createConnections()
 {
-    ui::connectHandler(ui.Label5, &ClickLabel::clicked, this, &TInfoForm::Label5Click);
-    ui::connectHandler(ui.Label6, &ClickLabel::clicked, this, &TInfoForm::Label6Click);
-    ui::connectHandler(ui.BitBtn2, &QPushButton::clicked, this, &TInfoForm::BitBtn2Click);
+    dispatch::connectHandler(ui.Label5, &ClickLabel::clicked, this, &TInfoForm::Label5Click);
+    dispatch::connectHandler(ui.Label6, &ClickLabel::clicked, this, &TInfoForm::Label6Click);
+    dispatch::connectHandler(ui.BitBtn2, &QPushButton::clicked, this, &TInfoForm::BitBtn2Click);
 }
 
 QString TInfoForm::copyText()
 {
     const QString gap(11, QLatin1Char(' '));
-    return author::name() + gap + QStringLiteral("E-Mail: ") + author::email() + gap +
-           QStringLiteral("URL: ") + author::url();
+    return authorName() + gap + QStringLiteral("E-Mail: ") + authorEmail() + gap + QStringLiteral("URL: ") +
+           authorUrl();
 }
 
 void TInfoForm::FormShow()
 {
-    desktop::beep();
+    shell::beep();
     disableMainWindow();
     ui.ScrollBox1->verticalScrollBar()->setValue(0);
     Timer1->start();
@@ -144,12 +134,12 @@ void TInfoForm::FormShow()
 
 void TInfoForm::Label5Click()
 {
-    desktop::openUrl(QUrl(QStringLiteral("mailto:") + author::email()));
+    shell::openUrl(QUrl(QStringLiteral("mailto:") + authorEmail()));
 }
 
 void TInfoForm::Label6Click()
 {
-    desktop::openUrl(QUrl(author::url()));
+    shell::openUrl(QUrl(authorUrl()));
 }
 
 void TInfoForm::BitBtn2Click()
@@ -157,3 +147,5 @@ void TInfoForm::BitBtn2Click()
     ui.Edit1->selectAll();
     ui.Edit1->copy();
 }
+
+} // namespace ui::windows

@@ -2,18 +2,14 @@
 
 #pragma once
 
+#include "components/clicklabel.h"
 #include "infopanel.h"
 
 class QFrame;
 class QLineEdit;
 class QScrollArea;
 
-/// The author's name and addresses, values of the build.
-namespace author {
-QString name();
-QString email();
-QString url();
-} // namespace author
+namespace ui::windows {
 
 /// The author information panel: who wrote the program, links to write or visit, and a disclaimer.
 class TInfoForm final : public InfoPanel {
@@ -21,7 +17,7 @@ class TInfoForm final : public InfoPanel {
     Q_DISABLE_COPY_MOVE(TInfoForm)
 
 public:
-    explicit TInfoForm(ui::MainWindowAccess& main);
+    explicit TInfoForm(MainWindowAccess& main);
 
     /// The one line BitBtn2 copies: the name and both addresses, 11 spaces apart.
     static QString copyText();
@@ -36,8 +32,8 @@ private:
         QFrame* Bevel1 = nullptr;
         QLabel* Label3 = nullptr;
         QLabel* Label4 = nullptr;
-        ClickLabel* Label5 = nullptr;
-        ClickLabel* Label6 = nullptr;
+        components::ClickLabel* Label5 = nullptr;
+        components::ClickLabel* Label6 = nullptr;
         QLabel* Label8 = nullptr;
         QScrollArea* ScrollBox1 = nullptr;
         QLabel* Label7 = nullptr;
@@ -58,3 +54,5 @@ private:
 
     Ui ui;
 };
+
+} // namespace ui::windows

@@ -2,7 +2,9 @@
 
 #include "Unit4.h"
 
-#include "fonts.h"
+#include "components/fonts.h"
+#include "panellabels.h"
+#include "shell/desktop.h"
 
 #include <QFontMetrics>
 #include <QPalette>
@@ -12,6 +14,10 @@
 #include <QTimer>
 
 #include <iterator>
+
+using namespace ui::components;
+
+namespace ui::windows {
 
 namespace {
 
@@ -112,7 +118,7 @@ QString firstTipsText()
 
 } // namespace
 
-TListaForm::TListaForm(ui::MainWindowAccess& main)
+TListaForm::TListaForm(MainWindowAccess& main)
     : InfoPanel(QStringLiteral("VedurAdozo"), QSize(569, 433), Area::PrimaryScreen, main)
 {
     createComponents();
@@ -126,10 +132,10 @@ void TListaForm::createComponents()
     Image1 = createImage(QPoint(116, 16));
     ui.Label8 = createBanner(QPoint(156, 16));
     ui.Label1 =
-        panel::label(Panel1, QRect(111, 80, 347, 36),
-                     QString::fromUtf8("Vene quì riportata la lista dei 50 Tips distribuiti con la versione "
-                                       "originale di VNK senza successivi aggiornamenti."),
-                     look::font(look::comicSansMs, 13), look::lime, panel::Wrap::Yes);
+        panelLabel(Panel1, QRect(111, 80, 347, 36),
+                   QString::fromUtf8("Vene quì riportata la lista dei 50 Tips distribuiti con la versione "
+                                     "originale di VNK senza successivi aggiornamenti."),
+                   pixelFont(comicSansMs, 13), lime, LabelWrap::Yes);
 }
 
 void TListaForm::createMemo()
@@ -138,10 +144,10 @@ void TListaForm::createMemo()
     ui.Memo1->setGeometry(22, 136, 525, 217);
     ui.Memo1->setAccessibleName(QStringLiteral("Lista dei Tips originali"));
     ui.Memo1->setFrameShape(QFrame::NoFrame);
-    ui.Memo1->setFont(look::font(look::msSansSerif, 12));
+    ui.Memo1->setFont(pixelFont(msSansSerif, 12));
     QPalette palette = ui.Memo1->palette();
-    palette.setColor(QPalette::Base, look::black);
-    palette.setColor(QPalette::Text, look::silver);
+    palette.setColor(QPalette::Base, black);
+    palette.setColor(QPalette::Text, silver);
     ui.Memo1->setPalette(palette);
     ui.Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     ui.Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -156,8 +162,10 @@ void TListaForm::createMemo()
 
 void TListaForm::FormShow()
 {
-    desktop::beep();
+    shell::beep();
     disableMainWindow();
     BitBtn1->setFocus();
     Timer1->start();
 }
+
+} // namespace ui::windows

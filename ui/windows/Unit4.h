@@ -6,13 +6,15 @@
 
 class QPlainTextEdit;
 
+namespace ui::windows {
+
 /// The first-release tips panel: the fixed list of the fifty tips the collection first came with.
 class TListaForm final : public InfoPanel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TListaForm)
 
 public:
-    explicit TListaForm(ui::MainWindowAccess& main);
+    explicit TListaForm(MainWindowAccess& main);
 
 private:
     friend struct ui::test::Access;
@@ -31,3 +33,5 @@ private:
 
     Ui ui;
 };
+
+} // namespace ui::windows

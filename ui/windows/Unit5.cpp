@@ -2,12 +2,11 @@
 
 #include "Unit5.h"
 
-#include "application.h"
-#include "dispatch.h"
-#include "fonts.h"
+#include "components/fonts.h"
+#include "components/resultlist.h"
+#include "dispatch/dispatch.h"
 #include "mainwindowaccess.h"
-#include "platform.h"
-#include "resultlist.h"
+#include "shell/application.h"
 #include "tiprow.h"
 #include "tips/search.h"
 
@@ -24,6 +23,10 @@
 
 #include <algorithm>
 #include <limits>
+
+using namespace ui::components;
+
+namespace ui::windows {
 
 namespace {
 
@@ -57,7 +60,7 @@ public:
 
 } // namespace
 
-TTrovaForm::TTrovaForm(ui::MainWindowAccess& main)
+TTrovaForm::TTrovaForm(MainWindowAccess& main)
     : m_main(main)
 {
     createFrame();
@@ -79,7 +82,7 @@ void TTrovaForm::createFrame()
     QPixmap blank(16, 16);
     blank.fill(Qt::transparent);
     setWindowIcon(QIcon(blank));
-    setFont(look::font(look::msSansSerif, 11));
+    setFont(pixelFont(msSansSerif, 11));
     setOuterWidth(collapsedWidth);
 
     m_client = new QWidget(this);
@@ -88,8 +91,8 @@ void TTrovaForm::createFrame()
 
 void TTrovaForm::createComponents()
 {
-    const QFont comic11 = look::font(look::comicSansMs, 11);
-    const QFont comic16 = look::font(look::comicSansMs, 16);
+    const QFont comic11 = pixelFont(comicSansMs, 11);
+    const QFont comic16 = pixelFont(comicSansMs, 16);
 
     ui.Edit1 = new QLineEdit(m_client);
     ui.Edit1->setGeometry(104, 0, 201, 23);
@@ -122,8 +125,8 @@ void TTrovaForm::createComponents()
         button->setFont(comic16);
         // Green while enabled; a disabled button keeps the greyed text that shows it.
         QPalette palette = button->palette();
-        palette.setColor(QPalette::Active, QPalette::ButtonText, look::green);
-        palette.setColor(QPalette::Inactive, QPalette::ButtonText, look::green);
+        palette.setColor(QPalette::Active, QPalette::ButtonText, green);
+        palette.setColor(QPalette::Inactive, QPalette::ButtonText, green);
         button->setPalette(palette);
         return button;
     };
@@ -168,9 +171,9 @@ void TTrovaForm::createTabOrder()
 
 void TTrovaForm::createConnections()
 {
-    ui::connectHandler(ui.BitBtn1, &QPushButton::clicked, this, &TTrovaForm::BitBtn1Click);
-    ui::connectHandler(ui.BitBtn2, &QPushButton::clicked, this, &TTrovaForm::BitBtn2Click);
-    ui::connectHandler(ui.FindBox, &ResultList::userSelected, this, &TTrovaForm::FindBoxClick);
+    dispatch::connectHandler(ui.BitBtn1, &QPushButton::clicked, this, &TTrovaForm::BitBtn1Click);
+    dispatch::connectHandler(ui.BitBtn2, &QPushButton::clicked, this, &TTrovaForm::BitBtn2Click);
+    dispatch::connectHandler(ui.FindBox, &ResultList::userSelected, this, &TTrovaForm::FindBoxClick);
     ui.Edit1->installEventFilter(this);
     ui.Edit2->installEventFilter(this);
 }
@@ -218,14 +221,14 @@ void TTrovaForm::BitBtn2Click()
 void TTrovaForm::FindBoxClick()
 {
     const tips::TipNumber tipNumber = tips::tipNumberOfEntry(ui.FindBox->currentText().toStdString());
-    m_main.selectRow(ui::rowOfTip(tipNumber));
+    m_main.selectRow(rowOfTip(tipNumber));
     m_main.showCurrentTip();
     m_main.focusWindow();
 }
 
 void TTrovaForm::bringToFront()
 {
-    if (isVisible() && ui::onNativeWayland()) {
+    if (isVisible() && shell::onNativeWayland()) {
         // A Wayland compositor takes no raise or activation from a client; a window mapped anew comes up
         // in front, with the keyboard. Shown again this way, the dialog counts as still shown.
         m_showingAgain = true;
@@ -249,19 +252,19 @@ void TTrovaForm::showEvent(QShowEvent* event)
     // that keeps it above that window where the compositor has no stay-on-top. Not a parent widget: it
     // stays a window of its own, usable while a panel disables the main window. An X11 session keeps the
     // dialog as it always was, transient for the program as a whole.
-    if (QWindow* own = windowHandle(); own && m_main.nativeWindow() && ui::inWaylandSession())
+    if (QWindow* own = windowHandle(); own && m_main.nativeWindow() && shell::inWaylandSession())
         own->setTransientParent(m_main.nativeWindow());
     if (m_showingAgain)
         return;
-    ui::dispatch([this] { FormShow(); });
-    ui::dispatch([this] { placeOnShowing(); });
+    dispatch::guarded([this] { FormShow(); });
+    dispatch::guarded([this] { placeOnShowing(); });
 }
 
 void TTrovaForm::changeEvent(QEvent* event)
 {
     QDialog::changeEvent(event);
     // Minimized, the dialog could not be brought back: F2 only shows and raises it.
-    ui::refuseMinimizing(*this, *event);
+    shell::refuseMinimizing(*this, *event);
 }
 
 void TTrovaForm::placeOnShowing()
@@ -326,7 +329,7 @@ bool TTrovaForm::pressAccessKey(int key)
 
 void TTrovaForm::keyPressEvent(QKeyEvent* event)
 {
-    ui::dispatch([&] {
+    dispatch::guarded([&] {
         // Esc would reject a dialog; this one stays.
         if (event->key() == Qt::Key_Escape) {
             event->accept();
@@ -347,7 +350,7 @@ void TTrovaForm::keyPressEvent(QKeyEvent* event)
 bool TTrovaForm::eventFilter(QObject* watched, QEvent* event)
 {
     bool stop = false;
-    ui::dispatch([&] {
+    dispatch::guarded([&] {
         if (watched != ui.Edit1 && watched != ui.Edit2)
             return;
         if (event->type() == QEvent::ShortcutOverride && m_main.windowEnabled()) {
@@ -364,3 +367,5 @@ bool TTrovaForm::eventFilter(QObject* watched, QEvent* event)
     });
     return stop || QDialog::eventFilter(watched, event);
 }
+
+} // namespace ui::windows

@@ -4,19 +4,22 @@
 
 #include <QDialog>
 
-namespace ui {
-class MainWindowAccess;
-namespace test {
-struct Access;
-}
-} // namespace ui
-
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace ui::components {
 class ResultList;
+}
+namespace ui::test {
+struct Access;
+}
+
+namespace ui::windows {
+
+class MainWindowAccess;
 
 /// The search dialog: searches the tips' titles or texts for a string, lists the matching tips and jumps
 /// to a chosen one in the main window. It stays above the other windows and is never modal.
@@ -26,7 +29,7 @@ class TTrovaForm final : public QDialog {
 
 public:
     /// A dialog that searches the catalogue of \a main and shows the chosen tip there.
-    explicit TTrovaForm(ui::MainWindowAccess& main);
+    explicit TTrovaForm(MainWindowAccess& main);
     ~TTrovaForm() override;
 
     /// Shows the dialog, or brings it to the front with the keyboard when it is shown already.
@@ -58,10 +61,10 @@ private:
         QPushButton* BitBtn2 = nullptr;
         QLabel* Label2 = nullptr;
         QLineEdit* Edit2 = nullptr;
-        ResultList* FindBox = nullptr;
+        components::ResultList* FindBox = nullptr;
     };
 
-    // Handlers, called under dispatch() by the connections and event overrides.
+    // Handlers, called under dispatch::guarded() by the connections and event overrides.
     void FormShow();
     void BitBtn1Click();
     void BitBtn2Click();
@@ -76,8 +79,10 @@ private:
     bool pressAccessKey(int key);
 
     Ui ui;
-    ui::MainWindowAccess& m_main;
+    MainWindowAccess& m_main;
     QWidget* m_client = nullptr;
     bool m_placed = false;
     bool m_showingAgain = false;
 };
+
+} // namespace ui::windows

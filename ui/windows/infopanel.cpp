@@ -2,16 +2,16 @@
 
 #include "infopanel.h"
 
-#include "appicon.h"
-#include "bevelpanel.h"
-#include "dispatch.h"
-#include "fonts.h"
+#include "components/bevelpanel.h"
+#include "components/fonts.h"
+#include "dispatch/dispatch.h"
 #include "mainwindowaccess.h"
+#include "panellabels.h"
+#include "shell/appicon.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -21,57 +21,15 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
-#include <QUrl>
 #include <QWindow>
 
 #include <algorithm>
-#include <utility>
 
-namespace desktop {
+using namespace ui::components;
 
-namespace {
-std::function<void()>& beepSeam()
-{
-    static std::function<void()> seam;
-    return seam;
-}
+namespace ui::windows {
 
-std::function<void(const QUrl&)>& urlSeam()
-{
-    static std::function<void(const QUrl&)> seam;
-    return seam;
-}
-} // namespace
-
-void beep()
-{
-    if (beepSeam())
-        beepSeam()();
-    else
-        QApplication::beep();
-}
-
-void setBeep(std::function<void()> beep)
-{
-    beepSeam() = std::move(beep);
-}
-
-void openUrl(const QUrl& url)
-{
-    if (urlSeam())
-        urlSeam()(url);
-    else
-        QDesktopServices::openUrl(url);
-}
-
-void setUrlOpener(std::function<void(const QUrl&)> opener)
-{
-    urlSeam() = std::move(opener);
-}
-
-} // namespace desktop
-
-InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area, ui::MainWindowAccess& main)
+InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area, MainWindowAccess& main)
     : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint)
     , m_main(main)
     , m_area(area)
@@ -79,10 +37,10 @@ InfoPanel::InfoPanel(const QString& title, QSize clientSize, Area area, ui::Main
     createFrame(title, clientSize);
     Timer1 = new QTimer(this);
     Timer1->setInterval(1500);
-    ui::connectHandler(Timer1, &QTimer::timeout, this, &InfoPanel::Timer1Timer);
+    dispatch::connectHandler(Timer1, &QTimer::timeout, this, &InfoPanel::Timer1Timer);
     // A click on the disabled main window must not take the keyboard away from the panel, as the window
     // manager would let it: the focus goes back to the panel.
-    ui::connectHandler(qApp, &QGuiApplication::focusWindowChanged, this, &InfoPanel::keepTheFocus);
+    dispatch::connectHandler(qApp, &QGuiApplication::focusWindowChanged, this, &InfoPanel::keepTheFocus);
 }
 
 void InfoPanel::createFrame(const QString& title, QSize clientSize)
@@ -90,20 +48,20 @@ void InfoPanel::createFrame(const QString& title, QSize clientSize)
     setWindowTitle(title);
     // Named, not left to the system's default family, which on a machine with only the fonts the program
     // needs may well be a Comic one.
-    setFont(look::font(look::msSansSerif, 11));
+    setFont(pixelFont(msSansSerif, 11));
     // A secondary window: closing the main window ends the program even while a panel is shown.
     setAttribute(Qt::WA_QuitOnClose, false);
     setFixedSize(clientSize);
     Panel1 = new BevelPanel(this);
     Panel1->setGeometry(QRect(QPoint(0, 0), clientSize));
     Panel1->setBevels(BevelPanel::Bevel::Lowered, BevelPanel::Bevel::Lowered, 4, 2);
-    Panel1->setColor(look::black);
+    Panel1->setColor(black);
 }
 
 QLabel* InfoPanel::createImage(QPoint pos)
 {
     auto* image = new QLabel(Panel1);
-    image->setPixmap(ui::applicationPixmap());
+    image->setPixmap(shell::applicationPixmap());
     image->setAccessibleName(QStringLiteral("Icona di Varnok"));
     image->move(pos);
     image->adjustSize();
@@ -112,8 +70,8 @@ QLabel* InfoPanel::createImage(QPoint pos)
 
 QLabel* InfoPanel::createBanner(QPoint pos)
 {
-    m_banner = panel::label(Panel1, QRect(pos, QSize(297, 33)), QStringLiteral("VNK ~ Varnok"),
-                            look::font(look::comicSansMs, 24, look::Italic), look::white);
+    m_banner = panelLabel(Panel1, QRect(pos, QSize(297, 33)), QStringLiteral("VNK ~ Varnok"),
+                          pixelFont(comicSansMs, 24, Italic), white);
     return m_banner;
 }
 
@@ -121,9 +79,9 @@ QPushButton* InfoPanel::createButton(QRect bounds, const QString& caption)
 {
     auto* button = new QPushButton(caption, Panel1);
     button->setGeometry(bounds);
-    button->setFont(look::font(look::comicSansMs, 21));
+    button->setFont(pixelFont(comicSansMs, 21));
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, look::black);
+    palette.setColor(QPalette::ButtonText, black);
     button->setPalette(palette);
     return button;
 }
@@ -131,7 +89,7 @@ QPushButton* InfoPanel::createButton(QRect bounds, const QString& caption)
 QPushButton* InfoPanel::createOkButton(QRect bounds, const QString& caption)
 {
     QPushButton* button = createButton(bounds, caption);
-    ui::connectHandler(button, &QPushButton::clicked, this, &InfoPanel::BitBtn1Click);
+    dispatch::connectHandler(button, &QPushButton::clicked, this, &InfoPanel::BitBtn1Click);
     return button;
 }
 
@@ -150,7 +108,7 @@ void InfoPanel::keepTheFocus()
 
 void InfoPanel::Timer1Timer()
 {
-    panel::setFontColor(m_banner, panel::fontColor(m_banner) == look::white ? look::black : look::white);
+    setFontColor(m_banner, fontColor(m_banner) == white ? black : white);
 }
 
 void InfoPanel::FormClose()
@@ -190,7 +148,7 @@ void InfoPanel::showEvent(QShowEvent* event)
     // not reach it.
     if (QWindow* main = m_main.nativeWindow())
         windowHandle()->setTransientParent(main);
-    ui::dispatch([&] { FormShow(); });
+    dispatch::guarded([&] { FormShow(); });
 }
 
 void InfoPanel::hideEvent(QHideEvent* event)
@@ -210,7 +168,7 @@ void InfoPanel::hideEvent(QHideEvent* event)
 void InfoPanel::closeEvent(QCloseEvent* event)
 {
     if (isVisible())
-        ui::dispatch([&] { FormClose(); });
+        dispatch::guarded([&] { FormClose(); });
     event->accept();
 }
 
@@ -235,28 +193,4 @@ void InfoPanel::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-namespace panel {
-
-void setUp(QLabel* label, const QString& caption, const QFont& font, const QColor& color, Wrap wrap)
-{
-    label->setTextFormat(Qt::PlainText);
-    label->setText(caption);
-    label->setFont(font);
-    setFontColor(label, color);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setWordWrap(wrap == Wrap::Yes);
-}
-
-void setFontColor(QWidget* widget, const QColor& color)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, color);
-    widget->setPalette(palette);
-}
-
-QColor fontColor(const QWidget* widget)
-{
-    return widget->palette().color(QPalette::WindowText);
-}
-
-} // namespace panel
+} // namespace ui::windows

@@ -2,8 +2,7 @@
 
 #pragma once
 
-#include "bevelpanel.h"
-#include "clicklabel.h"
+#include "components/bevelpanel.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -13,41 +12,21 @@
 #include <QSize>
 #include <QString>
 
-#include <functional>
-
-class QColor;
-class QFont;
 class QPushButton;
 class QTimer;
-class QUrl;
 
-namespace ui {
-class MainWindowAccess;
-namespace test {
+namespace ui::test {
 struct Access;
 }
-} // namespace ui
-
-/// What the panels ask of the desktop, each behind a seam that tests replace.
-namespace desktop {
-
-/// The system's default message beep (under X the display's bell).
-void beep();
-/// Replaces the beep, so that a test can count it; an empty function restores the system beep.
-void setBeep(std::function<void()> beep);
-
-/// Asks the desktop to open \a url: the default browser for a web address, the mail program for mailto:.
-/// Whether anything handled it is not examined.
-void openUrl(const QUrl& url);
-/// Replaces the desktop's open action; an empty function restores it.
-void setUrlOpener(std::function<void(const QUrl&)> opener);
-
-} // namespace desktop
 
 /// The behaviour the three information panels share: a window without title bar or frame that takes
 /// exactly the size of its black bevelled Panel1, placed once at its first showing; while it is shown the
 /// main window is disabled and the banner blinks; closing it, by OK or any other request, gives control back.
 ///
+namespace ui::windows {
+
+class MainWindowAccess;
+
 /// It is a parentless dialog whose native window has the main window as transient parent: a child of the
 /// main window would be disabled with it, and a plain tool window falls behind the main window when that is
 /// clicked. Being a dialog also makes Enter press the focused button.
@@ -65,7 +44,7 @@ public:
 
 protected:
     /// A panel over \a main, which it disables while it is shown.
-    InfoPanel(const QString& title, QSize clientSize, Area area, ui::MainWindowAccess& main);
+    InfoPanel(const QString& title, QSize clientSize, Area area, MainWindowAccess& main);
 
     // Pieces every panel has, at the panel's own places.
     QLabel* createImage(QPoint pos);
@@ -83,7 +62,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-    BevelPanel* Panel1 = nullptr;
+    components::BevelPanel* Panel1 = nullptr;
     QLabel* Image1 = nullptr;
     QPushButton* BitBtn1 = nullptr;
     QTimer* Timer1 = nullptr;
@@ -102,46 +81,11 @@ private:
     void createFrame(const QString& title, QSize clientSize);
     void place();
 
-    ui::MainWindowAccess& m_main;
+    MainWindowAccess& m_main;
     QLabel* m_banner = nullptr;
     QPointer<QWidget> m_focusBefore; // the control that had the keyboard focus when the panel was shown
     Area m_area;
     bool m_placed = false;
 };
 
-/// Labels as the panels draw them: plain text at the top left, on the panel's black.
-namespace panel {
-
-enum class Wrap { No, Yes };
-
-/// Gives \a label the panels' look: \a caption as plain text at the top left, \a font in \a color.
-void setUp(QLabel* label, const QString& caption, const QFont& font, const QColor& color,
-           Wrap wrap = Wrap::No);
-
-/// A label of a fixed size.
-template <class Label = QLabel>
-Label* label(QWidget* parent, QRect bounds, const QString& caption, const QFont& font, const QColor& color,
-             Wrap wrap = Wrap::No)
-{
-    auto* l = new Label(parent);
-    setUp(l, caption, font, color, wrap);
-    l->setGeometry(bounds);
-    return l;
-}
-
-/// A label that sizes itself to its caption.
-template <class Label = QLabel>
-Label* label(QWidget* parent, QPoint pos, const QString& caption, const QFont& font, const QColor& color)
-{
-    auto* l = new Label(parent);
-    setUp(l, caption, font, color);
-    l->move(pos);
-    l->adjustSize();
-    return l;
-}
-
-/// Gives \a widget the font colour \a color.
-void setFontColor(QWidget* widget, const QColor& color);
-QColor fontColor(const QWidget* widget);
-
-} // namespace panel
+} // namespace ui::windows

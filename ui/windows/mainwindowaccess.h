@@ -12,7 +12,7 @@ namespace tips {
 class Catalogue;
 }
 
-namespace ui {
+namespace ui::windows {
 
 /// What the search dialog and the information panels may ask of the main window, and nothing more: the
 /// catalogue it shows, its current row and tip, whether it takes input, and where it is on the screen.
@@ -48,4 +48,4 @@ protected:
     MainWindowAccess& operator=(const MainWindowAccess&) = default;
 };
 
-} // namespace ui
+} // namespace ui::windows

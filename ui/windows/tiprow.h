@@ -6,7 +6,7 @@
 
 #include <limits>
 
-namespace ui {
+namespace ui::windows {
 
 /// The tip that the catalogue list's \a row shows: rows count from 0, tips from 1.
 constexpr tips::TipNumber tipOfRow(int row)
@@ -21,4 +21,4 @@ constexpr int rowOfTip(tips::TipNumber tip)
     return tip >= 1 && tip - 1 <= std::numeric_limits<int>::max() ? int(tip - 1) : -1;
 }
 
-} // namespace ui
+} // namespace ui::windows

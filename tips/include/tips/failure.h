@@ -22,16 +22,14 @@ public:
     using Failure::Failure;
 };
 
-/// The program's failure messages, as the error box shows them (English, as the original component library
+/// The library's failure messages, as the error box shows them (English, as the original component library
 /// had).
 namespace messages {
 std::string cannotOpenFile(std::string_view path);   ///< "Cannot open file %s"
 std::string tooManyOpenFiles(std::string_view path); ///< "Cannot open file %s: too many open files"
-std::string listIndexOutOfBounds(long long index);   ///< "List index out of bounds (%d)"
 std::string notAValidInteger(std::string_view text); ///< "'%s' is not a valid integer value"
 inline constexpr std::string_view unableToInsertLine = "Unable to insert a line";
 inline constexpr std::string_view textExceedsMemoCapacity = "Text exceeds memo capacity";
-inline constexpr std::string_view cannotFocus = "Cannot focus a disabled or invisible window";
 } // namespace messages
 
 } // namespace tips

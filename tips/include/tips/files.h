@@ -18,8 +18,6 @@ namespace tips {
 
 inline constexpr std::string_view catalogueFileName = "Lista.txt";
 inline constexpr std::string_view tipFolderName = "Dati";
-/// The largest tip text the text view takes: 8 MiB.
-inline constexpr std::size_t memoCapacity = 8 * 1024 * 1024;
 
 #ifdef _WIN32
 inline constexpr char pathSeparator = '\\';
@@ -36,8 +34,9 @@ std::string tipPath(TipNumber n);
 /// NUL is longer than \a limit (reading stops there).
 std::string readFile(std::string_view path, std::size_t limit = std::size_t(-1));
 
-/// Reads tip file \a n for the text view, its text limited to memoCapacity.
-std::string loadTipText(TipNumber n);
+/// Reads tip file \a n for the text view, as readFile does, its text limited to \a limit (the view's
+/// capacity).
+std::string loadTipText(TipNumber n, std::size_t limit);
 
 /// The text up to its first NUL byte, the part that is shown and searched.
 std::string_view visibleText(std::string_view text);
@@ -77,12 +76,6 @@ private:
     std::string_view m_path; // as built, for the message
 };
 
-/// Gives the calling thread a table of open files of its own where the system has one per process
-/// (Linux), so that threads opening and closing many files don't queue for its lock in the kernel. Files
-/// open before the call stay open in both tables; those opened after it are the thread's alone. Only for
-/// a thread that ends with its work, never for the program's main thread.
-void useOwnFileTable();
-
 /// Opens files by the relative paths the program builds. Where a name does not exist exactly (a
 /// collection copied from Windows may say "dati/vnk7.VNK"), the entry matching it without regard to ASCII
 /// letter case is opened, the first in byte order when several match. Each folder is listed at most once
@@ -104,7 +97,7 @@ public:
     OpenFile open(std::string_view path, std::string& scratch);
     /// Opens the folder \a folderPath now (under another letter case if need be) and every later file in
     /// it by its name in that folder, for the opener's life; as the search's threads take file tables of
-    /// their own (useOwnFileTable), the folder is open in each of them.
+    /// their own, the folder is open in each of them.
     void holdFolder(std::string_view folderPath);
 
 private:

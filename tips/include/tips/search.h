@@ -16,11 +16,8 @@ namespace tips {
 /// Copy of \a bytes with "A" to "Z" turned into small letters; every other byte stays as it is.
 std::string foldCase(std::string_view bytes);
 
-/// The result entry of tip \a tipNumber: "Tip #" + n.
-std::string resultEntry(TipNumber tipNumber);
-
-/// The number after the first five characters of a result entry; Failure "'%s' is not a valid integer
-/// value" when that text is not a decimal integer.
+/// The number after the first five characters of a result entry ("Tip #" and the number, as the search
+/// dialog lists a tip); Failure "'%s' is not a valid integer value" when that text is not a decimal integer.
 TipNumber tipNumberOfEntry(std::string_view entry);
 
 /// The search string as typed (UTF-8), folded once, in the two forms a file can be matched in.

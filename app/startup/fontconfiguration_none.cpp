@@ -2,8 +2,8 @@
 
 #include "warmup.h"
 
-namespace ui {
+namespace app::startup {
 
 void readFontConfiguration() {}
 
-} // namespace ui
+} // namespace app::startup

@@ -4,8 +4,9 @@
 
 #include <cstddef>
 
-/// The process's file descriptors, set up first thing in main, before anything opens a file.
-namespace ui {
+namespace app::startup {
+
+// The process's file descriptors, set up first thing in main, before anything opens a file.
 
 /// The fewest files the program must be able to hold open at once to start: the window system's
 /// connection, the event loop's wake-ups, fonts, the accessibility bus and the body search's threads each
@@ -23,4 +24,4 @@ bool setUpDescriptors();
 /// status.
 int tooFewOpenFiles();
 
-} // namespace ui
+} // namespace app::startup

@@ -11,7 +11,7 @@
 #include <string>
 #include <system_error>
 
-namespace ui {
+namespace app::startup {
 
 namespace {
 
@@ -134,4 +134,4 @@ std::optional<int> takeCommandLine(int argc, char** argv)
     return std::nullopt;
 }
 
-} // namespace ui
+} // namespace app::startup

@@ -11,7 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace ui {
+namespace app::startup {
 
 namespace {
 
@@ -51,4 +51,4 @@ int tooFewOpenFiles()
     return 1;
 }
 
-} // namespace ui
+} // namespace app::startup

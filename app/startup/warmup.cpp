@@ -6,7 +6,7 @@
 
 #include <system_error>
 
-namespace ui {
+namespace app::startup {
 
 namespace {
 /// A thread running \a work, or none when no thread can be had: the work is then left to Qt, as before.
@@ -53,4 +53,4 @@ void StartUpWarmUp::windowsMade()
     join(m_plugins);
 }
 
-} // namespace ui
+} // namespace app::startup

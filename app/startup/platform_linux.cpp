@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QStringList>
 
@@ -21,7 +20,7 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 
-namespace ui {
+namespace app::startup {
 
 namespace {
 
@@ -343,15 +342,4 @@ std::optional<QByteArray> choosePlatform()
     return cannotConnect("display " + display);
 }
 
-bool onNativeWayland()
-{
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-bool inWaylandSession()
-{
-    return onNativeWayland() || (QGuiApplication::platformName() == QLatin1String("xcb") &&
-                                 !environment("WAYLAND_DISPLAY").isEmpty());
-}
-
-} // namespace ui
+} // namespace app::startup

@@ -4,7 +4,7 @@
 
 #include "descriptors.h"
 
-namespace ui {
+namespace app::startup {
 
 bool setUpDescriptors()
 {
@@ -16,4 +16,4 @@ int tooFewOpenFiles()
     return 1;
 }
 
-} // namespace ui
+} // namespace app::startup

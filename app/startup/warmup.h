@@ -4,7 +4,7 @@
 
 #include <thread>
 
-namespace ui {
+namespace app::startup {
 
 /// Start-up work that Qt would do in turn on the way to the main window, begun on threads of their own so
 /// that it runs while the application object and the main window are made: fontconfig reading its
@@ -36,4 +36,4 @@ private:
 /// nothing where the fonts are not found through fontconfig.
 void readFontConfiguration();
 
-} // namespace ui
+} // namespace app::startup

@@ -2,8 +2,9 @@
 
 #include <optional>
 
-/// The program's command line: `varnok [FOLDER]`, `--help` and `--version`.
-namespace ui {
+namespace app::startup {
+
+// The program's command line: `varnok [FOLDER]`, `--help` and `--version`.
 
 /// Reads the arguments before any window system is reached. Answers `--help` and `--version` on standard
 /// output, and for a FOLDER (or the path of a "Lista.txt", meaning its folder) makes it the working
@@ -14,4 +15,4 @@ namespace ui {
 /// entered. With no argument nothing changes.
 std::optional<int> takeCommandLine(int argc, char** argv);
 
-} // namespace ui
+} // namespace app::startup

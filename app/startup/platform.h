@@ -4,8 +4,9 @@
 
 #include <optional>
 
-/// Which window system the program runs on, chosen before the application object exists.
-namespace ui {
+namespace app::startup {
+
+// Which window system the program runs on, chosen before the application object exists.
 
 /// The Qt platform to start on. When QT_QPA_PLATFORM is unset: an X display that answers is used first,
 /// also inside a Wayland session (XWayland), since only there the windows are placed as designed; without
@@ -16,11 +17,4 @@ namespace ui {
 /// application could not start there. An empty result means Qt's own choice.
 std::optional<QByteArray> choosePlatform();
 
-/// Whether the program runs on a Wayland compositor natively, where it can't raise or place its windows.
-bool onNativeWayland();
-
-/// Whether the program runs in a Wayland session, natively or through XWayland: either way the compositor
-/// decides the stacking of its windows.
-bool inWaylandSession();
-
-} // namespace ui
+} // namespace app::startup

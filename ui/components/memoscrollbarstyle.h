@@ -8,15 +8,17 @@
 class QScrollBar;
 class QStyleOptionSlider;
 
-/// Fusion for a view's scroll bars, drawing Fusion's pixels for less. Qt's raster engine hands every fill
-/// of 96 spans or more to its thread pool and waits for it, which costs more than the fill itself at a
+namespace ui::components {
+
+/// Fusion for the text view's scroll bars, drawing Fusion's pixels for less. Qt's raster engine hands every
+/// fill of 96 spans or more to its thread pool and waits for it, which costs more than the fill itself at a
 /// scroll bar's size (a span is a row of a fill, or a single pixel of an outline in a colour with alpha):
 /// so the bar is drawn into an image, its tall parts in bands of fewer rows, and the image onto the bar.
 /// The groove, a gradient over the whole bar that doesn't change with the range or the value, is kept as
 /// an image while the bar's size, state and palette stay the same.
-class ScrollBarStyle final : public QProxyStyle {
+class MemoScrollBarStyle final : public QProxyStyle {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(ScrollBarStyle)
+    Q_DISABLE_COPY_MOVE(MemoScrollBarStyle)
 
 public:
     /// Gives \a bar a style of its own that draws as the application's style does, owned by the bar. Left
@@ -27,7 +29,7 @@ public:
                             const QWidget* widget = nullptr) const override;
 
 private:
-    explicit ScrollBarStyle(QStyle* base);
+    explicit MemoScrollBarStyle(QStyle* base);
 
     /// Draws \a option's sub-controls onto the \a rows of \a image from \a from, which holds the bar's
     /// rectangle, \a band rows at a time, with \a like's pen, brush, font and hints.
@@ -49,3 +51,5 @@ private:
     mutable GrooveKey m_grooveKey;
     mutable QImage m_groove;
 };
+
+} // namespace ui::components

@@ -4,11 +4,11 @@
 
 #include <fontconfig/fontconfig.h>
 
-namespace ui {
+namespace app::startup {
 
 void readFontConfiguration()
 {
     FcInit();
 }
 
-} // namespace ui
+} // namespace app::startup

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 
-#include "scrollbarstyle.h"
+#include "memoscrollbarstyle.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <memory>
+
+namespace ui::components {
 
 namespace {
 
@@ -43,12 +45,12 @@ bool plain(const QPainter& painter)
 
 } // namespace
 
-ScrollBarStyle::ScrollBarStyle(QStyle* base)
+MemoScrollBarStyle::MemoScrollBarStyle(QStyle* base)
     : QProxyStyle(base)
 {
 }
 
-void ScrollBarStyle::install(QScrollBar* bar)
+void MemoScrollBarStyle::install(QScrollBar* bar)
 {
     // Fusion draws the groove first, over the whole bar, from nothing but the bar's size, state and
     // palette, then each other part on it; other styles are left to draw as they do.
@@ -59,13 +61,13 @@ void ScrollBarStyle::install(QScrollBar* bar)
     std::unique_ptr<QStyle> base(QStyleFactory::create(application->name()));
     if (!base || base->metaObject() != application->metaObject())
         return;
-    auto* style = new ScrollBarStyle(base.release());
+    auto* style = new MemoScrollBarStyle(base.release());
     style->setParent(bar);
     bar->setStyle(style);
 }
 
-void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                                        QPainter* painter, const QWidget* widget) const
+void MemoScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                            QPainter* painter, const QWidget* widget) const
 {
     const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
     QImage image;
@@ -100,8 +102,8 @@ void ScrollBarStyle::drawComplexControl(ComplexControl control, const QStyleOpti
     }
 }
 
-void ScrollBarStyle::draw(QImage& image, const QStyleOptionSlider& option, int from, int rows, int band,
-                          const QPainter& like, const QWidget* widget) const
+void MemoScrollBarStyle::draw(QImage& image, const QStyleOptionSlider& option, int from, int rows, int band,
+                              const QPainter& like, const QWidget* widget) const
 {
     // Each band is a view of some rows of the image, so nothing drawn for it reaches the others, whatever
     // clip the style sets.
@@ -120,8 +122,8 @@ void ScrollBarStyle::draw(QImage& image, const QStyleOptionSlider& option, int f
     }
 }
 
-QImage ScrollBarStyle::groove(const QStyleOptionSlider& option, const QPainter& like,
-                              const QWidget* widget) const
+QImage MemoScrollBarStyle::groove(const QStyleOptionSlider& option, const QPainter& like,
+                                  const QWidget* widget) const
 {
     const GrooveKey key{option.rect,        option.state,
                         option.direction,   option.palette.cacheKey(),
@@ -138,3 +140,5 @@ QImage ScrollBarStyle::groove(const QStyleOptionSlider& option, const QPainter& 
     m_groove = opaque(image) ? image.convertToFormat(QImage::Format_RGB32) : QImage();
     return m_groove;
 }
+
+} // namespace ui::components

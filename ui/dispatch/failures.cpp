@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 
-#include "dispatch.h"
+#include "failures.h"
 
 #include <QtGlobal>
 
 #include <utility>
 
-namespace ui {
+namespace ui::dispatch {
 
 namespace {
 FailureSink& failureReporter()
@@ -59,4 +59,4 @@ void reportFailure(std::string_view message) noexcept
     }
 }
 
-} // namespace ui
+} // namespace ui::dispatch
