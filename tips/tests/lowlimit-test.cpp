@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <exception>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/filter.h>
@@ -67,6 +68,21 @@ int searchInChild(const LowLimit& c)
             return -1;
         return WEXITSTATUS(status);
     }
+    const auto search = [&](std::vector<int>& found) {
+        try {
+            tips::searchBodies(
+                tips::Needle("trova"), lowLimitTips, [&](int n) { found.push_back(n); }, c.threads);
+        } catch (...) {
+            return std::current_exception();
+        }
+        return std::exception_ptr();
+    };
+    // The sanitizers' check of an object's dynamic type takes a pipe the first time it meets the type: a
+    // search with descriptors to spare meets the search's types first, and the failure is read once they
+    // are to spare again.
+    std::vector<int> unlimited;
+    (void)search(unlimited);
+
     const int taken = int(c.limit) - c.room;
     for (int fd = 0; fd < taken; ++fd)
         if (::fcntl(fd, F_GETFD) == -1)
@@ -74,19 +90,25 @@ int searchInChild(const LowLimit& c)
     ::close_range(unsigned(taken), ~0u, 0);
     rlimit limit{};
     ::getrlimit(RLIMIT_NOFILE, &limit);
+    const rlim_t previous = limit.rlim_cur;
     limit.rlim_cur = c.limit;
     if (::setrlimit(RLIMIT_NOFILE, &limit) != 0)
         ::_exit(3);
     if (c.oneTable && !refuseUnshare())
         ::_exit(cannotShareOneTable);
-
     std::vector<int> found;
+    const std::exception_ptr thrown = search(found);
+    limit.rlim_cur = previous;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+
     std::string failure = "(no failure)";
     try {
-        tips::searchBodies(
-            tips::Needle("trova"), lowLimitTips, [&](int n) { found.push_back(n); }, c.threads);
+        if (thrown)
+            std::rethrow_exception(thrown);
     } catch (const tips::Failure& f) {
         failure = f.what();
+    } catch (...) {
+        failure = "(another exception)";
     }
     std::vector<int> expected;
     if (c.allFound)
