@@ -103,15 +103,10 @@ std::optional<int> takeCommandLine(int argc, char** argv)
     if (!parser.parse(arguments))
         return usageError(parser.errorText().toStdString());
     if (parser.isSet(help)) {
-        // The usage line names the program as it was started; the parser takes that from the application,
-        // which is gone before the text is written: a closed standard output is not one of its files.
-        std::string text;
-        {
-            int appArgc = 1;
-            const QCoreApplication app(appArgc, argv);
-            text = parser.helpText().toLocal8Bit().toStdString();
-        }
-        return answer(text);
+        // The usage line names the program as it was started; the parser takes that from the application.
+        int appArgc = 1;
+        const QCoreApplication app(appArgc, argv);
+        return answer(parser.helpText().toLocal8Bit().toStdString());
     }
     if (parser.isSet(version))
         return answer(std::string(programName) + " " + VARNOK_VERSION + "\n");
