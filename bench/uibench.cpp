@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QWindow>
 
 #include <algorithm>
@@ -396,16 +397,52 @@ std::string addTipAction(const Options& options, const std::string& tag, int row
     return name;
 }
 
-/// The tips of pathological shapes in the text collection: row, tag, what the report calls them.
+// After the tip in \a row is shown: the horizontal scroll bar moved to its end in one step, then back to
+// the start, each to the end of the text view's repaint; the slower of the two steps.
+std::string addTipScroll(const Options& options, const std::string& tag, int row)
+{
+    const std::string name = "memo/" + tag + "/scroll";
+    addManual(name, false, [dir = options.root + "/text", row](benchmark::State& state) {
+        guarded(state, [&] {
+            bench::enterDirectory(dir);
+            Windows windows;
+            PaintWatch painted(parts(&windows.mainWindow())->ListBox1->viewport());
+            app::startup::showMainWindow(windows.mainWindow(), app::startup::ShowRequest::Normal);
+            painted.wait();
+            showRow(&windows.mainWindow(), row);
+            Memo* memo = parts(&windows.mainWindow())->Memo1;
+            QScrollBar* bar = memo->horizontalScrollBar();
+            for (auto _ : state) {
+                double slowest = 0;
+                for (const int to : {bar->maximum(), 0}) {
+                    const auto start = Clock::now();
+                    bar->setValue(to);
+                    memo->viewport()->repaint();
+                    slowest = std::max(slowest, seconds(Clock::now() - start));
+                }
+                state.SetIterationTime(slowest);
+            }
+            if (bar->maximum() <= memo->viewport()->width())
+                throw std::runtime_error("the text view is hardly wider than its view");
+        });
+    });
+    return name;
+}
+
+/// The tips of pathological shapes in the text collection: row, tag, what the report calls them, and
+/// whether it is one wide line.
 struct Shape {
     int row;
     std::string tag;
     std::string description;
+    bool wide;
 };
 const std::vector<Shape> shapes = {
-    {3, "line", "an 8 MiB tip on one line"},  {4, "crs", "8 MiB of CRs (8 million empty lines)"},
-    {5, "tabs", "8 MiB of tabs on one line"}, {6, "accents", "one letter with 4 million combining accents"},
-    {7, "empty", "2 million empty lines"},
+    {3, "line", "an 8 MiB tip on one line", true},
+    {4, "crs", "8 MiB of CRs (8 million empty lines)", false},
+    {5, "tabs", "8 MiB of tabs on one line", true},
+    {6, "accents", "one letter with 4 million combining accents", false},
+    {7, "empty", "2 million empty lines", false},
 };
 
 void run(const Options& options)
@@ -461,6 +498,12 @@ void run(const Options& options)
             cases.push_back({"the same, a later whole repaint of the text view", repaint, "", "", 50});
             cases.push_back({"the same, F1 to the end of its repaint", copy, "", "", 50});
             names.insert(names.end(), {shown, repaint, copy});
+            if (shape.wide) {
+                const std::string scroll = addTipScroll(options, shape.tag, shape.row);
+                cases.push_back({"the same, scrolled to the end of the line and back (the slower step)",
+                                 scroll, "", "", 16});
+                names.push_back(scroll);
+            }
         }
     }
     if (!options.only.empty()) {

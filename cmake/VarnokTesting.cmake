@@ -1,21 +1,32 @@
 # SPDX-License-Identifier: MIT
 
 # One helper adds a test of either kind: GoogleTest for the window-free library, Qt Test for the windows.
+# The tests' own dependencies are looked for quietly: without them the program still configures, builds
+# and installs, and one status line says which tests are left out.
+set(VARNOK_HAVE_GTEST OFF)
 if(BUILD_TESTING)
     if(CMAKE_CROSSCOMPILING)
         # Debian's GoogleTest binaries are for the host only: a cross build compiles Debian's sources of it.
         set(VARNOK_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, compiled when cross-compiling")
-        if(NOT EXISTS ${VARNOK_GTEST_SOURCE_DIR}/CMakeLists.txt)
-            message(FATAL_ERROR "No GoogleTest sources in ${VARNOK_GTEST_SOURCE_DIR} (Debian package googletest)")
-        endif()
-        set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
-        set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
-        add_subdirectory(${VARNOK_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-        if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
-            message(STATUS "Nothing here runs ${CMAKE_SYSTEM_NAME} programs (wine): the tests are built, not run")
+        if(EXISTS ${VARNOK_GTEST_SOURCE_DIR}/CMakeLists.txt)
+            set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+            set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+            add_subdirectory(${VARNOK_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+            set(VARNOK_HAVE_GTEST ON)
+            if(NOT CMAKE_CROSSCOMPILING_EMULATOR)
+                message(STATUS "Nothing here runs ${CMAKE_SYSTEM_NAME} programs (wine): the tests are built, not run")
+            endif()
+        else()
+            message(STATUS "No GoogleTest sources in ${VARNOK_GTEST_SOURCE_DIR} (Debian package googletest): "
+                           "the library's tests are left out")
         endif()
     else()
-        find_package(GTest REQUIRED)
+        find_package(GTest QUIET)
+        if(GTest_FOUND)
+            set(VARNOK_HAVE_GTEST ON)
+        else()
+            message(STATUS "GoogleTest not found (Debian package libgtest-dev): the library's tests are left out")
+        endif()
     endif()
     include(GoogleTest)
 endif()
@@ -39,6 +50,10 @@ endfunction()
 # A RUNNER is given the test's binary to run in a setting of its own; its exit code 77 means skipped.
 function(varnok_add_test)
     cmake_parse_arguments(ARG "QT" "NAME;RUNNER" "SOURCES;LIBRARIES" ${ARGN})
+    # A test whose framework is missing is left out, as its folder's other tests are.
+    if((ARG_QT AND NOT VARNOK_HAVE_QTTEST) OR (NOT ARG_QT AND NOT VARNOK_HAVE_GTEST))
+        return()
+    endif()
     add_executable(${ARG_NAME} ${ARG_SOURCES})
     varnok_target_defaults(${ARG_NAME})
     if(ARG_QT)

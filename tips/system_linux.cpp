@@ -27,6 +27,12 @@ void useOwnFileTable()
 {
     // Every open and close takes the lock of the table of open files, and with a table for each thread
     // they no longer wait for one another. Where this fails, the shared table serves as before.
+    // The thread's table starts as a copy of the process's: a descriptor another part of the process
+    // caches, such as the folder a FileOpener holds, is open here under the same number, but from then on
+    // the two are apart. Closing or reusing that number there doesn't reach this copy (the file stays open
+    // here until the thread ends), closing it here doesn't reach theirs, and what this thread opens is its
+    // own, closed when it ends. So whatever such a thread uses of the others' is opened before it starts,
+    // and no descriptor is handed between it and the others.
     (void)::unshare(CLONE_FILES);
 }
 #else

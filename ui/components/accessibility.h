@@ -2,14 +2,9 @@
 
 #pragma once
 
-#include <QString>
-
 namespace ui::components {
 
 // How screen readers and other assistive technologies see the program's own drawn components.
-
-/// \a caption as it is drawn: each single "&" (an access-key marker) left out, "&&" as one "&".
-QString shownCaption(const QString& caption);
 
 /// Tells Qt's accessibility how to read the components it does not know: the catalogue list, the text
 /// view, the bevelled panels (the title panel read as its caption), the splitter, the panels' links and

@@ -12,10 +12,11 @@ namespace {
 int columnsOf(QStringView line)
 {
     int columns = 0;
-    for (const QChar c : line.first(std::min<qsizetype>(line.size(), MemoText::drawnLength))) {
+    // The combining diacritical marks, U+0300 to U+036F, the commonest, are known without a look-up.
+    for (const QChar c : line) {
         if (c == u'\t')
             columns = (columns / MemoText::tabColumns + 1) * MemoText::tabColumns;
-        else if (c.unicode() < 0x300 || !(c.isMark() || c.isLowSurrogate()))
+        else if (c.unicode() < 0x300 || (c.unicode() >= 0x370 && !(c.isMark() || c.isLowSurrogate())))
             ++columns;
     }
     return columns;

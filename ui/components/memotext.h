@@ -14,10 +14,6 @@ namespace ui::components {
 /// (U+2028 and U+2029 among them) is part of its line.
 class MemoText {
 public:
-    /// At most this many code units of a line are drawn and measured; the rest of a longer line is cut,
-    /// as titles are, so that a line of megabytes costs what a long line does.
-    static constexpr int drawnLength = 4096;
-
     MemoText() { index(); }
     explicit MemoText(QString text)
         : m_text(std::move(text))
@@ -36,8 +32,7 @@ public:
     /// The line that holds \a position (a position at a line's end belongs to that line).
     int lineOf(int position) const;
     /// The widest line in columns of the fixed-pitch font, tabs taken to the next multiple of
-    /// tabColumns, marks taking none, each line counted up to drawnLength units: the line measured for
-    /// the scroll bar before any other is drawn.
+    /// tabColumns, marks taking none: the line measured for the scroll bar before any other is drawn.
     int widestColumns() const { return m_widestColumns; }
     int widestLine() const { return m_widestLine; }
 

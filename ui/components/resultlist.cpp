@@ -37,7 +37,8 @@ public:
         return {};
     }
 
-    QString entry(int row) const { return resultEntry(m_tips[std::size_t(row)]); }
+    tips::TipNumber tip(int row) const { return m_tips[std::size_t(row)]; }
+    QString entry(int row) const { return resultEntry(tip(row)); }
 
     void clear()
     {
@@ -120,6 +121,14 @@ QString ResultList::currentText() const
     if (row < 0)
         throw tips::Failure(messages::listIndexOutOfBounds(row));
     return m_model->entry(row);
+}
+
+tips::TipNumber ResultList::currentTip() const
+{
+    const int row = currentRow();
+    if (row < 0)
+        throw tips::Failure(messages::listIndexOutOfBounds(row));
+    return m_model->tip(row);
 }
 
 QString ResultList::rowText(int row) const

@@ -35,6 +35,8 @@ public:
     int currentRow() const;
     /// Text of the current row; Failure "List index out of bounds (-1)" when there is none.
     QString currentText() const;
+    /// Tip number of the current row; Failure "List index out of bounds (-1)" when there is none.
+    tips::TipNumber currentTip() const;
     QString rowText(int row) const;
 
     /// The most rows the list takes: a view counts its rows in int.

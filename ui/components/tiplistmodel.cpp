@@ -2,7 +2,7 @@
 
 #include "tiplistmodel.h"
 
-#include "accessibility.h"
+#include "caption.h"
 #include "typeahead.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 
 namespace ui::shell {
 
-/// The program's icon, as the windows and the information panels show it: the image of the resource
-/// ":/varnok.png", made without Qt's image format plugins.
+/// The program's icon, as the windows and the information panels show it: the image of assets/varnok.png,
+/// made from its drawing without Qt's image format plugins.
 QPixmap applicationPixmap();
 /// The same as an icon, for the application and its windows.
 QIcon applicationIcon();

@@ -3,7 +3,7 @@
 #include "errorbox.h"
 
 #include "application.h"
-#include "components/accessibility.h"
+#include "components/caption.h"
 #include "components/fonts.h"
 #include "dispatch/dispatch.h"
 

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: MIT
 
 #include "collection.h"
-#include "components/accessibility.h"
 #include "components/bevelpanel.h"
+#include "components/caption.h"
 #include "components/memo.h"
 #include "components/splitter.h"
 #include "components/tiplist.h"
 #include "dispatch/dispatch.h"
-#include "programfixture.h"
 #include "shell/desktop.h"
 #include "shell/errorbox.h"
 #include "startup/startup.h"
@@ -18,6 +17,7 @@
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
 #include "windows/infopanel.h"
+#include "windowstest.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -54,14 +54,16 @@ QString shown(const QByteArray& bytes)
 
 } // namespace
 
-class MainWindowTest final : public QObject, private ui::test::ProgramFixture {
+class MainWindowTest final : public ui::test::WindowsTest {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    MainWindowTest()
+        : WindowsTest(EachTest::CollectionAndProgram)
+    {
+    }
 
+private slots:
     void startupWithoutCatalogueReportsBeforeTheWindowAppears();
     void startupLoadsTheCatalogueWithNothingSelected();
     void minimizedStartupShowsTheWindowWhenRestored();
@@ -85,34 +87,7 @@ private slots:
     void focusingFailsWhileDisabled();
     void closingTheMainWindowEndsTheProgram_data();
     void closingTheMainWindowEndsTheProgram();
-
-private:
-    std::unique_ptr<Collection> m_collection;
-    QStringList m_failures;
 };
-
-void MainWindowTest::initTestCase()
-{
-    app::startup::setUpApplication(*qApp);
-    ui::shell::setBeep([] {});
-}
-
-void MainWindowTest::init()
-{
-    m_collection = std::make_unique<Collection>();
-    m_failures.clear();
-    ui::dispatch::setFailureSink(
-        [this](std::string_view m) { m_failures << QString::fromUtf8(m.data(), qsizetype(m.size())); });
-    // The five windows afresh for every test, as at start-up.
-    makeProgram();
-}
-
-void MainWindowTest::cleanup()
-{
-    destroyProgram();
-    ui::dispatch::setFailureSink({});
-    m_collection.reset();
-}
 
 void MainWindowTest::startupWithoutCatalogueReportsBeforeTheWindowAppears()
 {

@@ -13,14 +13,17 @@
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTranslator>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -68,6 +71,22 @@ std::pair<int, int> inkRows(const QImage& image)
     return {top, bottom};
 }
 
+/// The first and last columns of \a image that hold a pixel of \a colour, or -1 and -1.
+std::pair<int, int> highlightColumns(const QImage& image, const QColor& colour)
+{
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(x, y) == colour) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
 QStringList menuTexts(QMenu* menu)
 {
     QStringList texts;
@@ -84,6 +103,10 @@ class MemoTest final : public QObject {
     Q_OBJECT
 
 private slots:
+    void memoShowsBytesAsTheLineRuleSays_data();
+    void memoShowsBytesAsTheLineRuleSays();
+    void memoIgnoresTheSameBytesButReplacesOthers();
+    void memoCopiesPlainTextAsShown();
     void lineIndexIsThatOfASplit_data();
     void lineIndexIsThatOfASplit();
     void caretMovesAsInQtsPlainTextView_data();
@@ -103,7 +126,84 @@ private slots:
     void sameTextInOtherLineBreaksKeepsCaretAndScroll();
     void pathologicalTipsShowWhole_data();
     void pathologicalTipsShowWhole();
+    void longLinesShowEveryCharacter_data();
+    void longLinesShowEveryCharacter();
+    void longLinesJoinTheirPiecesUnseen_data();
+    void longLinesJoinTheirPiecesUnseen();
+    void everyLineSharesOneBaseline_data();
+    void everyLineSharesOneBaseline();
 };
+
+void MemoTest::memoShowsBytesAsTheLineRuleSays_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    // clang-format off
+    QTest::addRow("CR LF") << QByteArray("a\r\nb") << QStringLiteral("a\nb");
+    QTest::addRow("lone LF and lone CR") << QByteArray("a\nb\rc") << QStringLiteral("a\nb\nc");
+    QTest::addRow("LF CR is two breaks") << QByteArray("a\n\rb") << QStringLiteral("a\n\nb");
+    QTest::addRow("break at the end shows an empty line") << QByteArray("a\r\n") << QStringLiteral("a\n");
+    QTest::addRow("NUL ends the text") << QByteArray("a\r\nb\0c\r\nd", 9) << QStringLiteral("a\nb");
+    QTest::addRow("Windows-1252 accent") << QByteArray("perch\xe8") << QStringLiteral("perch\u00e8");
+    QTest::addRow("UTF-8 accent") << QByteArray("perch\xc3\xa8") << QStringLiteral("perch\u00e8");
+    QTest::addRow("tabs stay") << QByteArray("a\tb") << QStringLiteral("a\tb");
+    // clang-format on
+}
+
+void MemoTest::memoShowsBytesAsTheLineRuleSays()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    Memo memo;
+    memo.loadText(bytes.toStdString());
+    QCOMPARE(memo.toPlainText(), shown);
+}
+
+void MemoTest::memoIgnoresTheSameBytesButReplacesOthers()
+{
+    std::string longText;
+    for (int i = 0; i < 200; ++i)
+        longText += "line " + std::to_string(i) + " " + std::string(300, 'x') + "\r\n";
+    Memo memo;
+    memo.resize(300, 200);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    memo.loadText(longText);
+    Memo::Cursor cursor = memo.textCursor();
+    cursor.setPosition(1000);
+    memo.setTextCursor(cursor);
+    memo.verticalScrollBar()->setValue(50);
+    memo.horizontalScrollBar()->setValue(40);
+
+    memo.loadText(longText);
+    QCOMPARE(memo.verticalScrollBar()->value(), 50);
+    QCOMPARE(memo.horizontalScrollBar()->value(), 40);
+    QCOMPARE(memo.textCursor().position(), 1000);
+
+    memo.loadText(longText + "more");
+    QCOMPARE(memo.verticalScrollBar()->value(), 0);
+    QCOMPARE(memo.horizontalScrollBar()->value(), 0);
+    QCOMPARE(memo.textCursor().position(), 0);
+
+    // With a NUL only a part was shown, so the same bytes are shown afresh.
+    const std::string withNul = longText + '\0' + "hidden";
+    memo.loadText(withNul);
+    memo.verticalScrollBar()->setValue(50);
+    memo.loadText(withNul);
+    QCOMPARE(memo.verticalScrollBar()->value(), 0);
+}
+
+void MemoTest::memoCopiesPlainTextAsShown()
+{
+    Memo memo;
+    memo.loadText("uno\xa0"
+                  "due\r\ntre\r\n");
+    memo.selectAll();
+    memo.copy();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(data->formats(), QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(data->text(), QStringLiteral("uno\u00a0due\ntre\n"));
+}
 
 void MemoTest::lineIndexIsThatOfASplit_data()
 {
@@ -117,8 +217,7 @@ void MemoTest::lineIndexIsThatOfASplit_data()
     QTest::addRow("marks take no column") << QStringLiteral("e\u0301\u0301\u0301\nab") << 2;
     QTest::addRow("a pair of surrogates is one column") << QStringLiteral("\U0001F600\U0001F600x") << 3;
     QTest::addRow("separators are not breaks") << QStringLiteral("a\u2028b\u2029c\rd") << 7;
-    QTest::addRow("a line is counted up to the drawn length")
-        << QString(MemoText::drawnLength + 50, u'x') + u'\n' << MemoText::drawnLength;
+    QTest::addRow("a long line is counted whole") << QString(100000, u'x') + u'\n' << 100000;
 }
 
 void MemoTest::lineIndexIsThatOfASplit()
@@ -315,6 +414,10 @@ void MemoTest::drawsAsQtsPlainTextView_data()
     // clang-format on
     QTest::addRow("a wide line scrolled sideways, parts of it out of sight")
         << (QStringLiteral("colonna %1 ").repeated(40) + u'\n').repeated(3) << 0 << 0 << false << 333;
+    // The scroll bar's reach from a line drawn as a run alone: the caret's line is short.
+    QTest::addRow("the widest line drawn as a run, the caret on a short one")
+        << (QStringLiteral("ab\n") + QStringLiteral("colonna %1 ").repeated(40) + QStringLiteral("\ncd")) << 1
+        << 1 << false << 0;
 }
 
 void MemoTest::drawsAsQtsPlainTextView()
@@ -673,8 +776,8 @@ void MemoTest::pathologicalTipsShowWhole_data()
 
 void MemoTest::pathologicalTipsShowWhole()
 {
-    // A line or a cluster longer than can be shown is drawn cut, yet the text is all there: the caret
-    // reaches its end, the selection and the copy take all of it.
+    // A line or a cluster of megabytes is all there: the caret reaches its end, in sight, the selection
+    // and the copy take all of it.
     QFETCH(QByteArray, bytes);
     const QString text = Memo::displayText(bytes.toStdString());
     Memo memo;
@@ -684,14 +787,15 @@ void MemoTest::pathologicalTipsShowWhole()
     memo.loadText(bytes.toStdString());
     QCOMPARE(memo.toPlainText(), text);
     QVERIFY(!memo.viewport()->grab().isNull());
-    const int advance = memo.fontMetrics().horizontalAdvance(u' ');
-    QVERIFY(memo.horizontalScrollBar()->maximum() <= MemoText::drawnLength * MemoText::tabColumns * advance);
+    const qreal advance = QFontMetricsF(memo.font()).horizontalAdvance(u' ');
+    QVERIFY(memo.horizontalScrollBar()->maximum() <= memo.text().widestColumns() * advance);
 
     memo.setFocus();
     QTest::keyClick(&memo, Qt::Key_End, Qt::ControlModifier);
     QCOMPARE(memo.textCursor().position(), int(text.size()));
     const QRect caret = memo.characterRect(int(text.size()));
     QVERIFY(caret.top() >= 0 && caret.bottom() < memo.viewport()->height()); // scrolled into sight
+    QVERIFY(caret.left() >= 0 && caret.right() < memo.viewport()->width());
     QTest::keyClick(&memo, Qt::Key_Left);
     QVERIFY(memo.textCursor().position() < text.size());
     QVERIFY(!memo.viewport()->grab().isNull());
@@ -701,6 +805,246 @@ void MemoTest::pathologicalTipsShowWhole()
     memo.moveToStart();
     QCOMPARE(memo.textCursor(), Memo::Cursor());
     QCOMPARE(memo.verticalScrollBar()->value(), 0);
+}
+
+void MemoTest::longLinesShowEveryCharacter_data()
+{
+    QTest::addColumn<QString>("pattern"); // repeated to the length, "%1" the length so far
+    QTest::addColumn<int>("length");
+    // What Shift+Left three times from the end selects, if not the last three units; and whether the
+    // view draws as Qt's, else it highlights the same columns.
+    QTest::addColumn<QString>("lastThree");
+    QTest::addColumn<bool>("samePixels");
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
+    // clang-format off
+    QTest::addRow("4,095 characters") << letters << 4095 << QString() << true;
+    QTest::addRow("4,096 characters") << letters << 4096 << QString() << true;
+    QTest::addRow("4,097 characters") << letters << 4097 << QString() << true;
+    QTest::addRow("100,000 characters") << letters << 100000 << QString() << true;
+    QTest::addRow("100,000 characters, words and tabs") << QStringLiteral("%1 uno due tre\tcos\u00ec, ") << 100000 << QString() << true;
+    // Cut into pieces between two clusters, never between a letter and its accent.
+    QTest::addRow("100,000 units, letters with combining accents") << QStringLiteral("e\u0301a\u0300o\u0302 ") << 100002 << QStringLiteral("a\u0300o\u0302 ") << false;
+    // clang-format on
+}
+
+void MemoTest::longLinesShowEveryCharacter()
+{
+    // However long the line, its end is drawn, reached by the keys and the mouse, and what shows as
+    // selected is what is copied: the same caret, scroll bars, pixels and selection as in Qt's view.
+    QFETCH(QString, pattern);
+    QFETCH(int, length);
+    QFETCH(QString, lastThree);
+    QFETCH(bool, samePixels);
+    QString line;
+    while (line.size() < length)
+        line += QString(pattern).replace(QStringLiteral("%1"), QString::number(line.size()));
+    line.truncate(length);
+    if (lastThree.isEmpty())
+        lastThree = line.right(3);
+    const QString text = QStringLiteral("inizio\n") + line + QStringLiteral("\nfine");
+    Memo memo;
+    memo.loadText(utf8(text));
+    const auto plain = plainView(memo, text);
+    for (QAbstractScrollArea* view :
+         {static_cast<QAbstractScrollArea*>(&memo), static_cast<QAbstractScrollArea*>(plain.get())}) {
+        view->resize(300, 200);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+    }
+    QCOMPARE(memo.horizontalScrollBar()->maximum(), plain->horizontalScrollBar()->maximum());
+    const auto grab = [](QAbstractScrollArea& view) {
+        view.activateWindow();
+        view.setFocus();
+        return QTest::qWaitForWindowActive(&view) ? view.grab().toImage() : QImage();
+    };
+    const auto same = [&](const char* step) {
+        const QTextCursor expected = plain->textCursor();
+        const Memo::Cursor got = memo.textCursor();
+        return got == Memo::Cursor(expected.anchor(), expected.position()) &&
+                       memo.horizontalScrollBar()->value() == plain->horizontalScrollBar()->value() &&
+                       memo.selectedText() == expected.selectedText()
+                   ? QString()
+                   : QStringLiteral("%1: %2-%3 scrolled %4; Qt's view %5-%6 scrolled %7")
+                         .arg(QLatin1String(step))
+                         .arg(got.anchor())
+                         .arg(got.position())
+                         .arg(memo.horizontalScrollBar()->value())
+                         .arg(expected.anchor())
+                         .arg(expected.position())
+                         .arg(plain->horizontalScrollBar()->value());
+    };
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(&memo, k, modifiers);
+        QTest::keyClick(plain.get(), k, modifiers);
+    };
+
+    key(Qt::Key_Down);
+    key(Qt::Key_End);
+    QCOMPARE(same("End"), QString());
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(same("Shift+Left"), QString());
+    memo.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), lastThree);
+    const auto compareImages = [&] {
+        const QImage got = grab(memo), expected = grab(*plain);
+        if (samePixels) {
+            QCOMPARE(got, expected);
+        } else {
+            // Qt's view gives the line the taller height of its marks' font: the same columns selected.
+            const QColor highlight = memo.palette().color(QPalette::Active, QPalette::Highlight);
+            QCOMPARE(highlightColumns(got, highlight), highlightColumns(expected, highlight));
+            QVERIFY(highlightColumns(got, highlight).first >= 0);
+        }
+    };
+    compareImages();
+    if (QTest::currentTestFailed())
+        return;
+
+    // A drag from a few characters before the end to past it, at the right edge of the view.
+    const QRect before = memo.characterRect(int(text.indexOf(u'\n')) + 1 + int(line.size()) - 14);
+    const QPoint from(before.left() + 1, before.center().y());
+    const QPoint to(memo.viewport()->width() - 2, from.y());
+    for (QAbstractScrollArea* view :
+         {static_cast<QAbstractScrollArea*>(&memo), static_cast<QAbstractScrollArea*>(plain.get())}) {
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(to), view->viewport()->mapToGlobal(QPointF(to)),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(view->viewport(), &move);
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, to);
+    }
+    QCOMPARE(same("drag"), QString());
+    QVERIFY(memo.textCursor().hasSelection());
+    memo.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), plain->textCursor().selectedText());
+    compareImages();
+}
+
+void MemoTest::longLinesJoinTheirPiecesUnseen_data()
+{
+    // Of a length that puts the ends of pieces inside clusters and pairs of surrogates.
+    QTest::addColumn<QString>("pattern");
+    // An emoji's advance, scaled from its font's bitmaps, sums to a few pixels more or less over a line
+    // of thousands, with the line's length: Qt's view measures such a line otherwise.
+    QTest::addColumn<bool>("measuredAsQt");
+    // clang-format off
+    QTest::addRow("letters with combining accents") << QStringLiteral("e\u0301x") << true;
+    QTest::addRow("pairs of surrogates") << QStringLiteral("\U0001F600a") << false;
+    QTest::addRow("ligatures a shaping font would make") << QStringLiteral("ffi") << true;
+    QTest::addRow("tabs") << QStringLiteral("a\tb") << true;
+    QTest::addRow("tabs and blanks") << QStringLiteral("a\tbc def\t\tgh ") << true;
+    // clang-format on
+}
+
+void MemoTest::longLinesJoinTheirPiecesUnseen()
+{
+    // A line long enough to be cut into pieces, scrolled across, shows what the same line shows when it
+    // is short enough to be laid out whole (drawn as Qt's view draws it): no cluster split, nothing
+    // shaped otherwise, every piece where it belongs. And the scroll bar reaches as far as in Qt's view.
+    QFETCH(QString, pattern);
+    QFETCH(bool, measuredAsQt);
+    QString line;
+    while (line.size() < 2 * MemoLines::wholeLength)
+        line += pattern;
+    Memo memo, whole;
+    memo.loadText(utf8(line));
+    whole.loadText(utf8(line.first(MemoLines::wholeLength)));
+    for (Memo* view : {&memo, &whole}) {
+        view->resize(300, 80);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        view->clearFocus();
+    }
+    QStringList differences;
+    // Short of the whole line's end, where the long one goes on.
+    const int end = whole.horizontalScrollBar()->maximum() - 2 * memo.fontMetrics().lineSpacing();
+    // On to the end, each piece laid out as it comes into sight: then the line is measured as Qt's
+    // view measures it.
+    QScrollBar* bar = memo.horizontalScrollBar();
+    for (int x = 0; x <= bar->maximum(); x += memo.viewport()->width() - 13) {
+        bar->setValue(x);
+        const QImage got = memo.viewport()->grab().toImage();
+        if (x >= end)
+            continue;
+        whole.horizontalScrollBar()->setValue(x);
+        if (got != whole.viewport()->grab().toImage())
+            differences << QString::number(x);
+    }
+    QCOMPARE(differences, QStringList());
+    if (!measuredAsQt)
+        return;
+    const auto plain = plainView(memo, line);
+    plain->resize(memo.size());
+    plain->show();
+    QVERIFY(QTest::qWaitForWindowExposed(plain.get()));
+    QCOMPARE(bar->maximum(), plain->horizontalScrollBar()->maximum());
+}
+
+void MemoTest::everyLineSharesOneBaseline_data()
+{
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<bool>("selected");
+    // clang-format off
+    const std::pair<const char*, QString> characters[] = {
+        {"zero width space", QStringLiteral("\u200b")},
+        {"byte order mark", QStringLiteral("\ufeff")},
+        {"Hebrew letter", QStringLiteral("\u05d0")},
+        {"combining mark", QStringLiteral("\u0301")},
+        {"emoji", QStringLiteral("\U0001F600")},
+    };
+    // clang-format on
+    for (const auto& [name, character] : characters) {
+        for (const qreal scale : {1.0, 1.5, 2.0}) {
+            QTest::addRow("%s, scale %g", name, scale) << character << scale << false;
+            QTest::addRow("%s, scale %g, selected", name, scale) << character << scale << true;
+        }
+    }
+}
+
+void MemoTest::everyLineSharesOneBaseline()
+{
+    // Lines that need a character of another font among lines that don't: the first letters of every
+    // line, and the selection behind them, drawn the same a line's height apart.
+    QFETCH(QString, character);
+    QFETCH(qreal, scale);
+    QFETCH(bool, selected);
+    QString text;
+    for (int i = 0; i < 3; ++i)
+        text += QStringLiteral("HHHH plain\nHHHH") + character + u'\n';
+    text += QStringLiteral("HHHH plain");
+    Memo memo;
+    memo.loadText(utf8(text));
+    memo.resize(300, 200);
+    if (selected)
+        memo.selectAll();
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    memo.clearFocus(); // no caret
+    QImage image((QSizeF(memo.viewport()->size()) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    memo.viewport()->render(&image);
+
+    const qreal height = memo.fontMetrics().lineSpacing() * scale;
+    const qreal top = MemoLines::margin * scale;
+    if (height != std::floor(height) || top != std::floor(top))
+        QSKIP("the lines have no whole number of pixels at this scale");
+    // The first three letters: the fourth carries the combining mark.
+    const QRect first = memo.characterRect(0).united(memo.characterRect(2));
+    const auto band = [&](int line) {
+        return image.copy(int(first.left() * scale), int(top + line * height), int(first.width() * scale),
+                          int(height));
+    };
+    const QImage expected = band(0);
+    QVERIFY(inkRows(expected).first >= 0);
+    for (int line = 1; line < memo.text().lineCount(); ++line) {
+        const QImage got = band(line);
+        QVERIFY2(got == expected,
+                 qPrintable(QStringLiteral("line %1: ink from row %2, the first line's from %3")
+                                .arg(line)
+                                .arg(inkRows(got).first)
+                                .arg(inkRows(expected).first)));
+    }
 }
 
 QTEST_MAIN(MemoTest)

@@ -7,15 +7,13 @@
 #include "components/messages.h"
 #include "components/resultlist.h"
 #include "components/tiplist.h"
-#include "dispatch/dispatch.h"
 #include "offscreenscreens.h"
-#include "programfixture.h"
-#include "startup/startup.h"
 #include "tips/failure.h"
 #include "tips/files.h"
 #include "windows/Unit1.h"
 #include "windows/Unit5.h"
 #include "windows/tiprow.h"
+#include "windowstest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,7 +70,7 @@ void writeCatalogue(int rows)
 
 } // namespace
 
-class SearchDialogTest final : public QObject, private ui::test::ProgramFixture {
+class SearchDialogTest final : public ui::test::WindowsTest {
     Q_OBJECT
 
 private slots:
@@ -111,9 +109,6 @@ private:
     QWidget* component(const QString& name) const;
     void putMainWindowOn(int index) const;
     void search(const QString& text, bool bodies = false) const;
-
-    std::unique_ptr<ui::test::Collection> m_collection;
-    std::vector<std::string> m_failures;
 };
 
 QStringList SearchDialogTest::entries() const
@@ -175,12 +170,13 @@ void SearchDialogTest::search(const QString& text, bool bodies) const
 
 void SearchDialogTest::initTestCase()
 {
+    WindowsTest::initTestCase();
     makeProgram();
-    ui::dispatch::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
 }
 
 void SearchDialogTest::init()
 {
+    WindowsTest::init();
     m_collection = std::make_unique<ui::test::Collection>();
     writeCatalogue(int(titles.size()));
     for (int n = 1; n <= titles.size(); ++n)
@@ -357,8 +353,8 @@ void SearchDialogTest::failedSearchKeepsWhatItFound()
 
     search(text, bodies);
 
-    QCOMPARE(m_failures.size(), std::size_t(1));
-    QCOMPARE(QString::fromStdString(m_failures.front()), message);
+    QCOMPARE(m_failures.size(), 1);
+    QCOMPARE(m_failures.front(), message);
     QCOMPARE(entries(), found);
     QCOMPARE(parts(TrovaForm)->Edit2->text(), QString());
     QCOMPARE(TrovaForm->width(), width);
@@ -406,8 +402,8 @@ void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged()
     if (message.isEmpty()) {
         QVERIFY(m_failures.empty());
     } else {
-        QCOMPARE(m_failures.size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(m_failures.front()), message);
+        QCOMPARE(m_failures.size(), 1);
+        QCOMPARE(m_failures.front(), message);
     }
 }
 
@@ -554,7 +550,6 @@ int main(int argc, char** argv)
         {"name": "primary", "x": 0, "y": 0, "width": 1280, "height": 800},
         {"name": "second", "x": 1280, "y": 0, "width": 1024, "height": 768}])");
     QApplication app(argc, argv);
-    app::startup::setUpApplication(app);
     SearchDialogTest test;
     return QTest::qExec(&test, argc, argv);
 }

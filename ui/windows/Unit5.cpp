@@ -196,6 +196,10 @@ void TTrovaForm::BitBtn1Click()
 {
     ui.FindBox->clear();
     ui.Edit2->clear();
+    // Disabled until the search has run to its end. A failed search stops this handler where it failed, as
+    // every handler stops, so "&Annulla" stays disabled, with the count empty and the entries found so far
+    // listed: the dialog shows that the search did not finish, until a later one does. The close box still
+    // hides the dialog.
     ui.BitBtn2->setEnabled(false);
     {
         const BusyCursor busy(this);
@@ -220,8 +224,8 @@ void TTrovaForm::BitBtn2Click()
 
 void TTrovaForm::FindBoxClick()
 {
-    const tips::TipNumber tipNumber = tips::tipNumberOfEntry(ui.FindBox->currentText().toStdString());
-    m_main.selectRow(rowOfTip(tipNumber));
+    // The list holds the tip numbers its rows show.
+    m_main.selectRow(rowOfTip(ui.FindBox->currentTip()));
     m_main.showCurrentTip();
     m_main.focusWindow();
 }
