@@ -20,6 +20,7 @@
 // The body search runs on one thread and on as many as there are tips, each checked against the reference.
 
 #include "check.h"
+#include "scratchfolder.h"
 #include "tips/catalogue.h"
 #include "tips/failure.h"
 #include "tips/files.h"
@@ -29,13 +30,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-std::filesystem::path scratch;
+std::optional<testsupport::ScratchFolder> scratch; // made once, removed as the process ends
 std::string fillerFile; // the tip file that holds the filler an earlier input wrote, if one does
 
 /// Reads the fields of the input in order; a field cut short by the input's end is what there is.
@@ -142,14 +143,7 @@ void writeAfterFiller(const std::string& path, std::size_t run, std::string_view
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    scratch = std::filesystem::temp_directory_path() / ("varnok-fuzz-search-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(scratch);
-    std::filesystem::current_path(scratch);
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-        std::filesystem::remove_all(scratch, ignored);
-    });
+    scratch.emplace("varnok-fuzz-search");
     return 0;
 }
 

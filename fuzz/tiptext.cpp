@@ -7,6 +7,7 @@
 // text view's capacity counts that text only.
 
 #include "check.h"
+#include "scratchfolder.h"
 #include "tips/catalogue.h"
 #include "tips/encoding.h"
 #include "tips/failure.h"
@@ -18,15 +19,15 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 /// The text view's capacity, as the program reads a tip with it.
 constexpr std::size_t viewCapacity = 8 * 1024 * 1024;
 
-std::filesystem::path scratch;
+std::optional<testsupport::ScratchFolder> scratch; // made once, removed as the process ends
 
 void write(const std::string& path, std::string_view bytes, std::ios::openmode mode = std::ios::trunc)
 {
@@ -68,14 +69,8 @@ Shape shapeOf(std::uint8_t first, std::size_t size)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     // The program reads relative paths: each run works in a folder of its own.
-    scratch = std::filesystem::temp_directory_path() / ("varnok-fuzz-tiptext-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(scratch / tips::tipFolderName);
-    std::filesystem::current_path(scratch);
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::current_path(std::filesystem::temp_directory_path(), ignored);
-        std::filesystem::remove_all(scratch, ignored);
-    });
+    scratch.emplace("varnok-fuzz-tiptext");
+    std::filesystem::create_directory(tips::tipFolderName);
     return 0;
 }
 

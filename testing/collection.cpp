@@ -7,30 +7,15 @@
 #include <QTest>
 
 #include <fstream>
-#include <random>
-#include <system_error>
 
 namespace ui::test {
 
 Collection::Collection()
-    : m_previous(std::filesystem::current_path())
 {
-    std::random_device random;
-    m_path = std::filesystem::temp_directory_path() /
-             ("varnok-test-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directory(m_path);
-    // Open to every user, for the tests that read files as an unprivileged one.
-    std::filesystem::permissions(m_path, std::filesystem::perms(0755));
-    std::filesystem::current_path(m_path);
     std::filesystem::create_directory(tips::tipFolderName);
 }
 
-Collection::~Collection()
-{
-    std::error_code ignored;
-    std::filesystem::current_path(m_previous, ignored);
-    std::filesystem::remove_all(m_path, ignored);
-}
+Collection::~Collection() = default;
 
 void Collection::write(const std::string& path, const QByteArray& bytes)
 {

@@ -2,6 +2,8 @@
 
 #pragma once
 
+#include "scratchfolder.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -11,9 +13,7 @@
 
 namespace ui::test {
 
-/// A collection in a working directory of its own, in the temporary folder and open to every user, with
-/// the folder "Dati"; the previous working directory comes back after. Made and removed by byte names, as
-/// a file inside may have a name that is not UTF-8.
+/// A collection in a scratch working folder of its own, with the folder "Dati".
 class Collection final {
     Q_DISABLE_COPY_MOVE(Collection)
 
@@ -21,7 +21,7 @@ public:
     Collection();
     ~Collection();
 
-    const std::filesystem::path& path() const { return m_path; }
+    const std::filesystem::path& path() const { return m_folder.path(); }
 
     /// Writes \a bytes as the whole file at \a path, relative to the collection.
     static void write(const std::string& path, const QByteArray& bytes);
@@ -36,8 +36,7 @@ public:
     static QByteArray text(int n);
 
 private:
-    std::filesystem::path m_previous;
-    std::filesystem::path m_path;
+    testsupport::ScratchFolder m_folder{"varnok-test"};
 };
 
 } // namespace ui::test

@@ -3,37 +3,20 @@
 #pragma once
 
 #include "failureof.h"
+#include "scratchfolder.h"
 #include "tips/files.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <random>
 #include <string>
 #include <string_view>
 
-/// A fresh, empty working directory for the lifetime of the object; the previous one is restored after.
+/// A fresh, empty working directory for the lifetime of the object, with what the library's tests write
+/// into it; the previous one is restored after.
 class ScratchDir {
 public:
-    ScratchDir()
-        : m_previous(std::filesystem::current_path())
-    {
-        std::random_device random;
-        m_path = std::filesystem::temp_directory_path() /
-                 ("varnok-tips-" + std::to_string(random()) + "-" + std::to_string(random()));
-        std::filesystem::create_directory(m_path);
-        std::filesystem::current_path(m_path);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    ~ScratchDir()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(m_previous, ignored);
-        std::filesystem::remove_all(m_path, ignored);
-    }
-
-    const std::filesystem::path& path() const { return m_path; }
+    const std::filesystem::path& path() const { return m_folder.path(); }
 
     /// Writes \a bytes to the relative \a path, creating its folders.
     static void write(const std::filesystem::path& path, std::string_view bytes)
@@ -49,8 +32,7 @@ public:
     static void writeTip(long long n, std::string_view bytes) { write(tips::tipPath(n), bytes); }
 
 private:
-    std::filesystem::path m_previous;
-    std::filesystem::path m_path;
+    testsupport::ScratchFolder m_folder{"varnok-tips"};
 };
 
 /// A test fixture (of any GoogleTest base) that runs each test in its own ScratchDir.

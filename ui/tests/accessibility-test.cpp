@@ -8,8 +8,6 @@
 #include "components/resultlist.h"
 #include "components/splitter.h"
 #include "components/tiplist.h"
-#include "dispatch/dispatch.h"
-#include "programfixture.h"
 #include "shell/desktop.h"
 #include "shell/errorbox.h"
 #include "startup/startup.h"
@@ -20,6 +18,7 @@
 #include "windows/Unit5.h"
 #include "windows/author.h"
 #include "windows/infopanel.h"
+#include "windowstest.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -213,7 +212,7 @@ QStringList screenReaderSees(QAbstractItemView* view, const QStringList& results
 
 } // namespace
 
-class AccessibilityTest final : public QObject, private ui::test::ProgramFixture {
+class AccessibilityTest final : public ui::test::WindowsTest {
     Q_OBJECT
 
 private slots:
@@ -242,13 +241,12 @@ private slots:
     void textViewReadsAsQtsPlainTextView();
 
 private:
-    std::unique_ptr<ui::test::Collection> m_collection;
     std::vector<QUrl> m_opened;
-    QStringList m_failures;
 };
 
 void AccessibilityTest::initTestCase()
 {
+    WindowsTest::initTestCase();
     m_collection = std::make_unique<ui::test::Collection>();
     QByteArray list;
     for (std::size_t i = 0; i < titles.size(); ++i) {
@@ -257,11 +255,7 @@ void AccessibilityTest::initTestCase()
     }
     ui::test::Collection::write("Lista.txt", list);
 
-    app::startup::setUpApplication(*qApp);
-    ui::shell::setBeep([] {});
     ui::shell::setUrlOpener([this](const QUrl& url) { m_opened.push_back(url); });
-    ui::dispatch::setFailureSink(
-        [this](std::string_view m) { m_failures << QString::fromUtf8(m.data(), qsizetype(m.size())); });
 
     // The five windows as at start-up; the main window shown, and with it the catalogue.
     makeProgram();
@@ -272,8 +266,8 @@ void AccessibilityTest::initTestCase()
 
 void AccessibilityTest::init()
 {
+    WindowsTest::init();
     m_opened.clear();
-    m_failures.clear();
 }
 
 void AccessibilityTest::cleanup()
@@ -286,10 +280,8 @@ void AccessibilityTest::cleanup()
 
 void AccessibilityTest::cleanupTestCase()
 {
-    destroyProgram();
-    ui::dispatch::setFailureSink({});
     ui::shell::setUrlOpener({});
-    m_collection.reset();
+    WindowsTest::cleanupTestCase();
 }
 
 void AccessibilityTest::windowsReadTheirTitles_data()

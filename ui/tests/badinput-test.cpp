@@ -9,7 +9,6 @@
 #include "components/resultlist.h"
 #include "components/tiplist.h"
 #include "dispatch/dispatch.h"
-#include "programfixture.h"
 #include "shell/errorbox.h"
 #include "startup/startup.h"
 #include "tips/files.h"
@@ -19,6 +18,7 @@
 #include "windows/Unit3.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
+#include "windowstest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -179,14 +179,16 @@ const QByteArray twoTitles = "01 - Primo\r\n02 - Secondo\r\n";
 
 } // namespace
 
-class BadInputTest final : public QObject, private ui::test::ProgramFixture {
+class BadInputTest final : public ui::test::WindowsTest {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    BadInputTest()
+        : WindowsTest(EachTest::CollectionAndProgram)
+    {
+    }
 
+private slots:
     void badTipFileIsReportedAndTheWindowStaysUsable_data();
     void badTipFileIsReportedAndTheWindowStaysUsable();
     void badCatalogueIsReportedAndTheWindowStaysUsable_data();
@@ -207,32 +209,7 @@ private slots:
 private:
     QImage row(int row) const;
     QString memoText() const { return parts(VNKForm)->Memo1->toPlainText(); }
-
-    std::unique_ptr<Collection> m_collection;
-    QStringList m_failures;
 };
-
-void BadInputTest::initTestCase()
-{
-    app::startup::setUpApplication(*qApp);
-}
-
-void BadInputTest::init()
-{
-    m_collection = std::make_unique<Collection>();
-    m_failures.clear();
-    ui::dispatch::setFailureSink(
-        [this](std::string_view m) { m_failures << QString::fromUtf8(m.data(), qsizetype(m.size())); });
-    // The five windows afresh for every test, as at start-up.
-    makeProgram();
-}
-
-void BadInputTest::cleanup()
-{
-    destroyProgram();
-    ui::dispatch::setFailureSink({});
-    m_collection.reset();
-}
 
 QImage BadInputTest::row(int row) const
 {

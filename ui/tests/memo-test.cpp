@@ -103,6 +103,10 @@ class MemoTest final : public QObject {
     Q_OBJECT
 
 private slots:
+    void memoShowsBytesAsTheLineRuleSays_data();
+    void memoShowsBytesAsTheLineRuleSays();
+    void memoIgnoresTheSameBytesButReplacesOthers();
+    void memoCopiesPlainTextAsShown();
     void lineIndexIsThatOfASplit_data();
     void lineIndexIsThatOfASplit();
     void caretMovesAsInQtsPlainTextView_data();
@@ -129,6 +133,77 @@ private slots:
     void everyLineSharesOneBaseline_data();
     void everyLineSharesOneBaseline();
 };
+
+void MemoTest::memoShowsBytesAsTheLineRuleSays_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("shown");
+    // clang-format off
+    QTest::addRow("CR LF") << QByteArray("a\r\nb") << QStringLiteral("a\nb");
+    QTest::addRow("lone LF and lone CR") << QByteArray("a\nb\rc") << QStringLiteral("a\nb\nc");
+    QTest::addRow("LF CR is two breaks") << QByteArray("a\n\rb") << QStringLiteral("a\n\nb");
+    QTest::addRow("break at the end shows an empty line") << QByteArray("a\r\n") << QStringLiteral("a\n");
+    QTest::addRow("NUL ends the text") << QByteArray("a\r\nb\0c\r\nd", 9) << QStringLiteral("a\nb");
+    QTest::addRow("Windows-1252 accent") << QByteArray("perch\xe8") << QStringLiteral("perch\u00e8");
+    QTest::addRow("UTF-8 accent") << QByteArray("perch\xc3\xa8") << QStringLiteral("perch\u00e8");
+    QTest::addRow("tabs stay") << QByteArray("a\tb") << QStringLiteral("a\tb");
+    // clang-format on
+}
+
+void MemoTest::memoShowsBytesAsTheLineRuleSays()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    Memo memo;
+    memo.loadText(bytes.toStdString());
+    QCOMPARE(memo.toPlainText(), shown);
+}
+
+void MemoTest::memoIgnoresTheSameBytesButReplacesOthers()
+{
+    std::string longText;
+    for (int i = 0; i < 200; ++i)
+        longText += "line " + std::to_string(i) + " " + std::string(300, 'x') + "\r\n";
+    Memo memo;
+    memo.resize(300, 200);
+    memo.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&memo));
+    memo.loadText(longText);
+    Memo::Cursor cursor = memo.textCursor();
+    cursor.setPosition(1000);
+    memo.setTextCursor(cursor);
+    memo.verticalScrollBar()->setValue(50);
+    memo.horizontalScrollBar()->setValue(40);
+
+    memo.loadText(longText);
+    QCOMPARE(memo.verticalScrollBar()->value(), 50);
+    QCOMPARE(memo.horizontalScrollBar()->value(), 40);
+    QCOMPARE(memo.textCursor().position(), 1000);
+
+    memo.loadText(longText + "more");
+    QCOMPARE(memo.verticalScrollBar()->value(), 0);
+    QCOMPARE(memo.horizontalScrollBar()->value(), 0);
+    QCOMPARE(memo.textCursor().position(), 0);
+
+    // With a NUL only a part was shown, so the same bytes are shown afresh.
+    const std::string withNul = longText + '\0' + "hidden";
+    memo.loadText(withNul);
+    memo.verticalScrollBar()->setValue(50);
+    memo.loadText(withNul);
+    QCOMPARE(memo.verticalScrollBar()->value(), 0);
+}
+
+void MemoTest::memoCopiesPlainTextAsShown()
+{
+    Memo memo;
+    memo.loadText("uno\xa0"
+                  "due\r\ntre\r\n");
+    memo.selectAll();
+    memo.copy();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(data->formats(), QStringList{QStringLiteral("text/plain")});
+    QCOMPARE(data->text(), QStringLiteral("uno\u00a0due\ntre\n"));
+}
 
 void MemoTest::lineIndexIsThatOfASplit_data()
 {

@@ -4,11 +4,8 @@
 #include "components/fonts.h"
 #include "components/memo.h"
 #include "components/tiplist.h"
-#include "dispatch/dispatch.h"
 #include "offscreenscreens.h"
-#include "programfixture.h"
 #include "shell/desktop.h"
-#include "startup/startup.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
 #include "windows/Unit3.h"
@@ -16,9 +13,11 @@
 #include "windows/Unit5.h"
 #include "windows/author.h"
 #include "windows/panellabels.h"
+#include "windowstest.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -47,12 +46,11 @@ using ui::test::parts;
 constexpr QSize primarySize(1280, 800);
 constexpr QSize desktopSize(1280 + 1024, 800);
 
-class PanelsTest final : public QObject, private ui::test::ProgramFixture {
+class PanelsTest final : public ui::test::WindowsTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -72,6 +70,7 @@ private slots:
     void linksOpenTheMailProgramAndTheBrowser();
     void disclaimerStartsAtItsTopAtEveryOpening();
 
+    void firstTipsAreTheGoldenText();
     void firstTipsLine_data();
     void firstTipsLine();
     void firstTipsListIsFixedAndReadOnly();
@@ -80,14 +79,13 @@ private:
     void addPanels();
     void showPanel(InfoPanel* panel);
 
-    std::unique_ptr<ui::test::Collection> m_collection;
     int m_beeps = 0;
     std::vector<QUrl> m_opened;
-    std::vector<std::string> m_failures;
 };
 
 void PanelsTest::initTestCase()
 {
+    WindowsTest::initTestCase();
     // The main window loads the catalogue of the working directory when it is shown: an empty one.
     m_collection = std::make_unique<ui::test::Collection>();
     ui::test::Collection::write("Lista.txt", {});
@@ -96,20 +94,13 @@ void PanelsTest::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(VNKForm));
 }
 
-void PanelsTest::cleanupTestCase()
-{
-    destroyProgram();
-    m_collection.reset();
-}
-
 void PanelsTest::init()
 {
+    WindowsTest::init();
     m_beeps = 0;
     m_opened.clear();
-    m_failures.clear();
     ui::shell::setBeep([this] { ++m_beeps; });
     ui::shell::setUrlOpener([this](const QUrl& url) { m_opened.push_back(url); });
-    ui::dispatch::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
 }
 
 void PanelsTest::cleanup()
@@ -376,79 +367,48 @@ void PanelsTest::disclaimerStartsAtItsTopAtEveryOpening()
 namespace {
 // The first tip of each source, whose credit the others of that source repeat.
 constexpr int firstOfSource[] = {0, 1, 11, 31, 36, 41};
+
+/// The panel's text as it must be, one tip a line: a change to it shows as a difference to this file.
+QStringList goldenFirstTips()
+{
+    QFile file(QStringLiteral(":/golden/first-release-titles.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast(); // the file's last line ends in a line break as well
+    return lines;
+}
+
+/// Where \a shown first differs from \a expected, as a unified diff's hunk with tabs made visible, or an
+/// empty string when they are the same.
+QString firstDifference(const QStringList& expected, const QStringList& shown)
+{
+    qsizetype line = 0;
+    while (line < expected.size() && line < shown.size() && expected[line] == shown[line])
+        ++line;
+    if (line == expected.size() && line == shown.size())
+        return {};
+    const auto visible = [](const QStringList& lines, qsizetype at) {
+        return at < lines.size() ? QString(lines[at]).replace(QLatin1Char('\t'), QStringLiteral("\\t"))
+                                 : QStringLiteral("(no line)");
+    };
+    return QStringLiteral("@@ line %1 of %2 expected, %3 shown @@\n-%4\n+%5")
+        .arg(line + 1)
+        .arg(expected.size())
+        .arg(shown.size())
+        .arg(visible(expected, line), visible(shown, line));
+}
 } // namespace
 
-void PanelsTest::firstTipsLine_data()
+void PanelsTest::firstTipsAreTheGoldenText()
 {
-    QTest::addColumn<int>("number");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<int>("tabs");
-    QTest::addColumn<int>("source");
-
-    struct Row {
-        const char* title;
-        int tabs;
-        int source;
-    };
-    // clang-format off
-    const Row rows[] = {
-        {"Trovare il numero ID ed il VolumeName del CD-ROM", 2, 1},
-        {"Stabilire se i tasti NumLock e CapsLock sono attivi", 2, 1},
-        {"Stabilire quanti giorni ha un determinato mese", 3, 1},
-        {"Creare una bitmap da un'icona", 4, 1},
-        {"Ridurre il flickering dei componenti quando si ridisegnano", 1, 1},
-        {"Dividere un file", 6, 1},
-        {"Catturare lo schermo in una form", 4, 1},
-        {"Eliminare la Taskbar ed il tasto Avvio", 0, 0},
-        {"Distruggere tutti i Task attivi", 4, 1},
-        {"Spostare un file con RenameFile", 4, 1},
-        {"Generare files vettoriali (EMF/WMF)", 4, 2},
-        {"Componenti trasparenti", 5, 2},
-        {"Creare componenti a runtime", 4, 2},
-        {"Rilevare la presenza di un componente a runtime", 2, 2},
-        {"Identificazione della piattaforma", 4, 2},
-        {"Cambiare il nome ad un DDE service", 3, 2},
-        {"Debugging per asserzioni", 5, 2},
-        {"Variabili di tipo identico non compatibili in assegnazione", 2, 2},
-        {"Assegnare valori a più componenti TEdit", 3, 2},
-        {"Testo 3D", 6, 1},
-        {"Salvare le proprietà di una form in un blob e ricaricarle", 2, 1},
-        {"Facile ricerca in un database", 4, 1},
-        {"Floting Tool-Bar", 6, 1},
-        {"Linee di diverso colore in DBControlGgid", 3, 1},
-        {"Progress Bar nella Status Bar", 4, 1},
-        {"Cambiare il cursore del mouse in un RichText Edit", 2, 1},
-        {"ComboBox in una StringGrid", 4, 1},
-        {"Avviare la propria applicazione all'avvio di Windows", 2, 1},
-        {"Scrivere in maiuscolo il primo carattere in un TEdit", 2, 1},
-        {"Bordo 3D per oggetti TLabel", 0, 0},
-        {"Disegnare curve in Korvel", 5, 3},
-        {"Apertura e chiusura del Lettore CD", 0, 0},
-        {"Controlare se il drive \"A:\" è pronto", 0, 0},
-        {"Visualizzare gli Hints nella Status Bar", 0, 0},
-        {"Impostare la Data e l'Ora di sistema", 0, 0},
-        {"Personalizzare il cursore del mouse", 4, 4},
-        {"Individuare la fine di una selezione in un TRichEdit", 0, 0},
-        {"Validazione nei componenti derivati da TCustomMaskEdit", 1, 2},
-        {"Richiesta di conferma alla chiusura del programma", 0, 0},
-        {"Stampare una bitmap", 0, 0},
-        {"Simulazione della tastiera", 5, 5},
-        {"Finestra full-screen", 0, 0},
-        {"Lanciare il dialogo \"Trova file o cartelle...\"", 0, 0},
-        {"Gestire il Registry di Windows", 0, 0},
-        {"Lista dei fonts in TComboBox", 0, 0},
-        {"Creazione del collegamento ad un file (short-cut)", 0, 0},
-        {"Leggere/scrivere i valori di una TStringGrid da/su un file", 2, 4},
-        {"Disabilitare i tasti Alt+Tab e Ctrl+Esc", 0, 0},
-        {"Rilevare il controno di un'immagine (edge detection)", 0, 0},
-        {"Convertire un intero in binario", 0, 0},
-    };
-    // clang-format on
-    int number = 0;
-    for (const Row& row : rows) {
-        ++number;
-        QTest::addRow("tip %02d", number) << number << QString::fromUtf8(row.title) << row.tabs << row.source;
-    }
+    const QStringList expected = goldenFirstTips();
+    QVERIFY2(!expected.isEmpty(), "the golden file is built into the test");
+    const QStringList shown = parts(ListaForm)->Memo1->toPlainText().split(QLatin1Char('\n'));
+    const QString difference = firstDifference(expected, shown);
+    QVERIFY2(difference.isEmpty(),
+             qPrintable(QStringLiteral("\n--- golden/first-release-titles.txt\n+++ shown\n") + difference));
 }
 
 namespace {
@@ -465,28 +425,36 @@ QString creditOf(const QString& line)
 }
 } // namespace
 
+void PanelsTest::firstTipsLine_data()
+{
+    QTest::addColumn<int>("number");
+    const qsizetype count = goldenFirstTips().size();
+    for (int number = 1; number <= count; ++number)
+        QTest::addRow("tip %02d", number) << number;
+}
+
 void PanelsTest::firstTipsLine()
 {
     QFETCH(int, number);
-    QFETCH(QString, title);
-    QFETCH(int, tabs);
-    QFETCH(int, source);
-
     const QString line = memoLine(ListaForm, number);
-    const QString head = QStringLiteral("%1 - ").arg(number, 2, 10, QLatin1Char('0')) + title;
-    QVERIFY2(line.startsWith(head), qPrintable(line));
-    const QString rest = line.mid(head.size());
-    if (source == 0) {
-        QCOMPARE(rest, QString());
+    // The number and the title; for a credited tip, tabs that line the credits up in a column, then the
+    // credit.
+    static const QRegularExpression shape(QStringLiteral("^(\\d\\d) - [^\\t]*\\S(\\t+Tratto da: (.*))?$"));
+    const QRegularExpressionMatch match = shape.match(line);
+    QVERIFY2(match.hasMatch(), qPrintable(line));
+    QCOMPARE(match.captured(1).toInt(), number);
+    if (!match.hasCaptured(2))
         return;
-    }
-    QCOMPARE(rest.left(tabs + 11), QString(tabs, QLatin1Char('\t')) + QStringLiteral("Tratto da: "));
-    const QString credit = rest.mid(tabs + 11);
+    const QString credit = match.captured(3);
     // A name, a space and an address of ours in angle brackets.
     static const QRegularExpression form(
         QStringLiteral("^[^\\t<>]*[^\\s<>] <([^<>\\s]*@)?[^<>\\s]*example\\.(org|com)[^<>\\s]*>$"));
     QVERIFY2(form.match(credit).hasMatch(), qPrintable(credit));
-    QCOMPARE(credit, creditOf(memoLine(ListaForm, firstOfSource[source])));
+    // The credit of one of the five sources, as the first tip of each gives it.
+    QStringList credits;
+    for (int source = 1; source <= 5; ++source)
+        credits << creditOf(memoLine(ListaForm, firstOfSource[source]));
+    QVERIFY2(credits.contains(credit), qPrintable(credit));
 }
 
 void PanelsTest::firstTipsListIsFixedAndReadOnly()
@@ -527,7 +495,6 @@ int main(int argc, char** argv)
 {
     const auto screens = useTwoScreens();
     QApplication app(argc, argv);
-    app::startup::setUpApplication(app);
     PanelsTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -8,8 +8,6 @@
 #include "components/splitter.h"
 #include "components/tiplist.h"
 #include "offscreenscreens.h"
-#include "programfixture.h"
-#include "shell/desktop.h"
 #include "startup/startup.h"
 #include "windows/Unit1.h"
 #include "windows/Unit2.h"
@@ -17,6 +15,7 @@
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
 #include "windows/infopanel.h"
+#include "windowstest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -141,13 +140,12 @@ QStringList layoutProblems(const QWidget* container)
 
 } // namespace
 
-class ScalingTest final : public QObject, private ui::test::ProgramFixture {
+class ScalingTest final : public ui::test::WindowsTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
     void cleanup();
-    void cleanupTestCase();
 
     void windowsGrowWithTheScale_data();
     void windowsGrowWithTheScale();
@@ -160,20 +158,17 @@ private slots:
 
 private:
     void showSearchDialog(bool expanded);
-
-    std::unique_ptr<ui::test::Collection> m_collection;
 };
 
 void ScalingTest::initTestCase()
 {
+    WindowsTest::initTestCase();
     QCOMPARE(qApp->devicePixelRatio(), scale());
     m_collection = std::make_unique<ui::test::Collection>();
     ui::test::Collection::write(
         "Lista.txt", "01 - Leggere un file riga per riga\r\n02 - Cerca && sostituisci in una stringa\r\n");
     ui::test::Collection::writeTip(1, "Testo del tip\r\n");
 
-    app::startup::setUpApplication(*qApp);
-    ui::shell::setBeep([] {});
     makeProgram();
     app::startup::showMainWindow(*VNKForm, app::startup::ShowRequest::Normal);
     QVERIFY(QTest::qWaitForWindowExposed(VNKForm));
@@ -186,12 +181,7 @@ void ScalingTest::cleanup()
     for (QWidget* window : {static_cast<QWidget*>(TrovaForm), static_cast<QWidget*>(AggiorForm),
                             static_cast<QWidget*>(InfoForm), static_cast<QWidget*>(ListaForm)})
         window->close();
-}
-
-void ScalingTest::cleanupTestCase()
-{
-    destroyProgram();
-    m_collection.reset();
+    QCOMPARE(m_failures, QStringList());
 }
 
 void ScalingTest::showSearchDialog(bool expanded)

@@ -7,18 +7,19 @@
 #include "components/messages.h"
 #include "components/resultlist.h"
 #include "components/tiplist.h"
-#include "dispatch/dispatch.h"
+#include "dispatch/failures.h"
 #include "offscreenscreens.h"
-#include "programfixture.h"
-#include "startup/startup.h"
 #include "tips/failure.h"
 #include "tips/files.h"
 #include "windows/Unit1.h"
 #include "windows/Unit5.h"
 #include "windows/tiprow.h"
+#include "windowstest.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 
@@ -72,7 +74,7 @@ void writeCatalogue(int rows)
 
 } // namespace
 
-class SearchDialogTest final : public QObject, private ui::test::ProgramFixture {
+class SearchDialogTest final : public ui::test::WindowsTest {
     Q_OBJECT
 
 private slots:
@@ -89,6 +91,8 @@ private slots:
     void choosingAnEntryShowsItsTipInTheMainWindow();
     void failedSearchKeepsWhatItFound_data();
     void failedSearchKeepsWhatItFound();
+    void searchShowsTheBusyCursorUntilItEnds_data();
+    void searchShowsTheBusyCursorUntilItEnds();
     void choosingAnEntryAfterTheMainWindowChanged_data();
     void choosingAnEntryAfterTheMainWindowChanged();
     void tipNumberBecomesARowOnlyWhereAListHasOne_data();
@@ -111,9 +115,6 @@ private:
     QWidget* component(const QString& name) const;
     void putMainWindowOn(int index) const;
     void search(const QString& text, bool bodies = false) const;
-
-    std::unique_ptr<ui::test::Collection> m_collection;
-    std::vector<std::string> m_failures;
 };
 
 QStringList SearchDialogTest::entries() const
@@ -175,12 +176,13 @@ void SearchDialogTest::search(const QString& text, bool bodies) const
 
 void SearchDialogTest::initTestCase()
 {
+    WindowsTest::initTestCase();
     makeProgram();
-    ui::dispatch::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
 }
 
 void SearchDialogTest::init()
 {
+    WindowsTest::init();
     m_collection = std::make_unique<ui::test::Collection>();
     writeCatalogue(int(titles.size()));
     for (int n = 1; n <= titles.size(); ++n)
@@ -357,8 +359,8 @@ void SearchDialogTest::failedSearchKeepsWhatItFound()
 
     search(text, bodies);
 
-    QCOMPARE(m_failures.size(), std::size_t(1));
-    QCOMPARE(QString::fromStdString(m_failures.front()), message);
+    QCOMPARE(m_failures.size(), 1);
+    QCOMPARE(m_failures.front(), message);
     QCOMPARE(entries(), found);
     QCOMPARE(parts(TrovaForm)->Edit2->text(), QString());
     QCOMPARE(TrovaForm->width(), width);
@@ -366,6 +368,59 @@ void SearchDialogTest::failedSearchKeepsWhatItFound()
     // The close box still hides it.
     TrovaForm->close();
     QVERIFY(!TrovaForm->isVisible());
+}
+
+void SearchDialogTest::searchShowsTheBusyCursorUntilItEnds_data()
+{
+    QTest::addColumn<bool>("bodies");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("missingTip");
+    QTest::addColumn<QString>("message");
+    const QString missing4 = QString::fromStdString(tips::messages::cannotOpenFile(tips::tipPath(4)));
+    // clang-format off
+    QTest::addRow("text search") << true << QStringLiteral("puntatore") << 0 << QString();
+    QTest::addRow("title search") << false << QStringLiteral("stringhe") << 0 << QString();
+    QTest::addRow("text search failing after a match") << true << QStringLiteral("puntatore") << 4 << missing4;
+    // clang-format on
+}
+
+void SearchDialogTest::searchShowsTheBusyCursorUntilItEnds()
+{
+    QFETCH(bool, bodies);
+    QFETCH(QString, text);
+    QFETCH(int, missingTip);
+    QFETCH(QString, message);
+    if (missingTip > 0)
+        QVERIFY(QFile::remove(QString::fromStdString(tips::tipPath(missingTip))));
+    const auto busy = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor && cursor->shape() == Qt::WaitCursor;
+    };
+    // Looked at as each match is listed, while the search runs; and as a failure is reported.
+    QList<bool> busyWhileFinding, busyWhenReported;
+    QObject::connect(parts(TrovaForm)->FindBox->model(), &QAbstractItemModel::rowsInserted, TrovaForm,
+                     [&] { busyWhileFinding << busy(); });
+    const auto record = [this](std::string_view m) {
+        m_failures << QString::fromUtf8(m.data(), qsizetype(m.size()));
+    };
+    ui::dispatch::setFailureSink([&](std::string_view m) {
+        record(m);
+        busyWhenReported << busy();
+    });
+    const auto restore = qScopeGuard([this, record] {
+        QObject::disconnect(parts(TrovaForm)->FindBox->model(), &QAbstractItemModel::rowsInserted, TrovaForm,
+                            nullptr);
+        ui::dispatch::setFailureSink(record);
+    });
+
+    search(text, bodies);
+
+    QVERIFY(!busyWhileFinding.isEmpty());
+    QCOMPARE(busyWhileFinding, QList<bool>(busyWhileFinding.size(), true));
+    // Restored however the search ended: the error box shows the usual cursor.
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(m_failures, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(busyWhenReported, QList<bool>(m_failures.size(), false));
 }
 
 void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged_data()
@@ -406,8 +461,8 @@ void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged()
     if (message.isEmpty()) {
         QVERIFY(m_failures.empty());
     } else {
-        QCOMPARE(m_failures.size(), std::size_t(1));
-        QCOMPARE(QString::fromStdString(m_failures.front()), message);
+        QCOMPARE(m_failures.size(), 1);
+        QCOMPARE(m_failures.front(), message);
     }
 }
 
@@ -554,7 +609,6 @@ int main(int argc, char** argv)
         {"name": "primary", "x": 0, "y": 0, "width": 1280, "height": 800},
         {"name": "second", "x": 1280, "y": 0, "width": 1024, "height": 768}])");
     QApplication app(argc, argv);
-    app::startup::setUpApplication(app);
     SearchDialogTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -3,10 +3,7 @@
 // The search dialog and the panels built against a stand-in main window, and the main window made alone.
 
 #include "components/resultlist.h"
-#include "dispatch/dispatch.h"
 #include "program.h"
-#include "shell/desktop.h"
-#include "startup/startup.h"
 #include "tips/catalogue.h"
 #include "windowaccess.h"
 #include "windows/Unit1.h"
@@ -16,6 +13,7 @@
 #include "windows/Unit5.h"
 #include "windows/infopanel.h"
 #include "windows/mainwindowaccess.h"
+#include "windowstest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,14 +73,10 @@ private:
 
 } // namespace
 
-class StandInTest final : public QObject {
+class StandInTest final : public ui::test::WindowsTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void searchDialogSearchesAndChoosesInTheMainWindowItIsGiven();
     void searchFieldLeavesOnlyTheGivenWindowsShortcuts();
     void panelDisablesTheMainWindowItIsGivenWhileShown_data();
@@ -90,27 +84,7 @@ private slots:
     void mainWindowMadeAloneOpensNothing_data();
     void mainWindowMadeAloneOpensNothing();
     void programMakesTheMainWindowFirstAndItsMenuOpensOnlyWhatExists();
-
-private:
-    std::vector<std::string> m_failures;
 };
-
-void StandInTest::initTestCase()
-{
-    app::startup::setUpApplication(*qApp);
-    ui::shell::setBeep([] {});
-}
-
-void StandInTest::init()
-{
-    m_failures.clear();
-    ui::dispatch::setFailureSink([this](std::string_view message) { m_failures.emplace_back(message); });
-}
-
-void StandInTest::cleanup()
-{
-    ui::dispatch::setFailureSink({});
-}
 
 void StandInTest::searchDialogSearchesAndChoosesInTheMainWindowItIsGiven()
 {
@@ -208,7 +182,7 @@ void StandInTest::mainWindowMadeAloneOpensNothing()
         QVERIFY2(top == &window || !top->isVisible(), qPrintable(top->windowTitle()));
     QVERIFY(window.isEnabled());
     // Without Lista.txt the catalogue load failed; that is the one failure.
-    QCOMPARE(m_failures, std::vector<std::string>{"Cannot open file Lista.txt"});
+    QCOMPARE(m_failures, QStringList{QStringLiteral("Cannot open file Lista.txt")});
 }
 
 void StandInTest::programMakesTheMainWindowFirstAndItsMenuOpensOnlyWhatExists()

@@ -5,17 +5,21 @@
 // million.
 
 #include "components/accessibility.h"
+#include "components/fonts.h"
 #include "components/tiplist.h"
+#include "failure.h"
 
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QPainter>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -46,6 +50,11 @@ std::unique_ptr<TipList> shownList(int rows, int height)
     return list;
 }
 
+tips::Catalogue catalogueOf(std::string bytes)
+{
+    return tips::Catalogue::fromBytes(std::move(bytes));
+}
+
 int top(const TipList& list)
 {
     return list.verticalScrollBar()->value();
@@ -69,6 +78,14 @@ private slots:
     void scrolledRowsAreDrawnAsBefore();
     void screenReaderCellsLieOverTheirRows();
     void screenReaderRowsAreThoseOfTheRowsShown();
+
+    void listStartsWithFirstRowCurrentAndNothingSelected();
+    void listSelectsFromCodeSilentlyAndNotTheCurrentRow();
+    void listNavigationKeySelectsItsTargetWithNothingSelected_data();
+    void listNavigationKeySelectsItsTargetWithNothingSelected();
+    void listClickSelectsEvenWithCtrl();
+    void listRowsAreUniformAndNeverScrollSideways();
+    void listDrawsAmpersandAsAccessKeyMarker();
 };
 
 void TipListTest::initTestCase()
@@ -326,6 +343,179 @@ void TipListTest::screenReaderRowsAreThoseOfTheRowsShown()
     QCOMPARE(view->child(1)->text(QAccessible::Name), QStringLiteral("due"));
     QCOMPARE(view->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), QStringLiteral("uno"));
     QVERIFY(!view->child(2));
+}
+
+void TipListTest::listStartsWithFirstRowCurrentAndNothingSelected()
+{
+    TipList list;
+    QCOMPARE(list.currentRow(), -1);
+    QCOMPARE(ui::test::failureOf([&] { list.currentText(); }),
+             QStringLiteral("List index out of bounds (-1)"));
+
+    list.setCatalogue(catalogueOf("01 - uno\r\n02 - due\r\n"));
+    QCOMPARE(list.count(), 2);
+    QCOMPARE(list.currentRow(), 0);
+    QCOMPARE(list.selectedRow(), -1);
+    QCOMPARE(list.currentText(), QStringLiteral("01 - uno"));
+}
+
+void TipListTest::listSelectsFromCodeSilentlyAndNotTheCurrentRow()
+{
+    TipList list;
+    list.setCatalogue(catalogueOf("a\r\nb\r\nc\r\n"));
+    QSignalSpy clicks(&list, &TipList::userSelected);
+
+    list.selectRow(0); // already current: nothing at all
+    QCOMPARE(list.selectedRow(), -1);
+    list.selectRow(3); // no such row
+    QCOMPARE(list.currentRow(), 0);
+    list.selectRow(2);
+    QCOMPARE(list.currentRow(), 2);
+    QCOMPARE(list.selectedRow(), 2);
+    QCOMPARE(clicks.count(), 0);
+
+    list.setCatalogue(catalogueOf("x\r\ny\r\n"));
+    QCOMPARE(list.selectedRow(), -1);
+    QCOMPARE(list.currentRow(), 0);
+    QCOMPARE(clicks.count(), 0);
+}
+
+void TipListTest::listNavigationKeySelectsItsTargetWithNothingSelected_data()
+{
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("selected");
+    QTest::addRow("down from the first row") << 0 << int(Qt::Key_Down) << 1;
+    QTest::addRow("up at the first row selects it") << 0 << int(Qt::Key_Up) << 0;
+    QTest::addRow("home at the first row selects it") << 0 << int(Qt::Key_Home) << 0;
+    QTest::addRow("end") << 0 << int(Qt::Key_End) << 19;
+    QTest::addRow("end at the last row selects it") << 19 << int(Qt::Key_End) << 19;
+    QTest::addRow("left steps up") << 5 << int(Qt::Key_Left) << 4;
+    QTest::addRow("right steps down") << 5 << int(Qt::Key_Right) << 6;
+    QTest::addRow("page down") << 0 << int(Qt::Key_PageDown) << -2;
+}
+
+void TipListTest::listNavigationKeySelectsItsTargetWithNothingSelected()
+{
+    QFETCH(int, current);
+    QFETCH(int, key);
+    QFETCH(int, selected);
+    std::string titles;
+    for (int i = 1; i <= 20; ++i)
+        titles += "tip " + std::to_string(i) + "\r\n";
+    TipList list;
+    list.resize(200, 100);
+    list.setCatalogue(catalogueOf(titles));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    if (current != 0) {
+        list.selectRow(current);
+        list.selectionModel()->clearSelection();
+    }
+    QCOMPARE(list.selectedRow(), -1);
+    QSignalSpy clicks(&list, &TipList::userSelected);
+
+    QTest::keyClick(&list, Qt::Key(key));
+    QCOMPARE(clicks.count(), 1);
+    if (selected == -2) // a page further than one row
+        QVERIFY(list.selectedRow() > 1);
+    else
+        QCOMPARE(list.selectedRow(), selected);
+    QCOMPARE(list.currentRow(), list.selectedRow());
+
+    // Once a row is selected, a key that leads nowhere new changes nothing and fires nothing.
+    if (key == Qt::Key_Up || key == Qt::Key_Home || key == Qt::Key_End) {
+        QTest::keyClick(&list, Qt::Key(key));
+        QCOMPARE(clicks.count(), 1);
+    }
+}
+
+void TipListTest::listClickSelectsEvenWithCtrl()
+{
+    TipList list;
+    list.resize(200, 100);
+    list.setCatalogue(catalogueOf("a\r\nb\r\nc\r\n"));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy clicks(&list, &TipList::userSelected);
+    const QPoint row1 = list.visualRect(list.model()->index(1, 0)).center();
+
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row1);
+    QCOMPARE(list.selectedRow(), 1);
+    QCOMPARE(clicks.count(), 1);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::ControlModifier, row1);
+    QCOMPARE(list.selectedRow(), 1);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void TipListTest::listRowsAreUniformAndNeverScrollSideways()
+{
+    TipList list;
+    list.resize(100, 100);
+    list.setCatalogue(catalogueOf("short\r\n" + std::string(500, 'W') + "\r\n"));
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QCOMPARE(list.visualRect(list.model()->index(0, 0)).height(), 16);
+    QCOMPARE(list.visualRect(list.model()->index(1, 0)).height(), 16);
+    list.selectRow(1);
+    QCOMPARE(list.horizontalScrollBar()->maximum(), 0);
+    QVERIFY(!list.horizontalScrollBar()->isVisible());
+}
+
+void TipListTest::listDrawsAmpersandAsAccessKeyMarker()
+{
+    // Rows 0 to 2 hold marked titles, rows 3 and 4 what they must look like.
+    TipList list;
+    list.resize(200, 120);
+    list.setCatalogue(catalogueOf("R&&D\r\n&Tip\r\nx\r\nR&D\r\nTip\r\n"));
+    list.setFocusPolicy(Qt::NoFocus); // no focus rectangle over the current row
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const auto rowImage = [&](int row) {
+        const QRect rect = list.visualRect(list.model()->index(row, 0));
+        return list.viewport()->grab(rect).toImage();
+    };
+    // "&&" is one ampersand; drawn by hand, without marker handling, at 2 pixels in, centred, maroon.
+    const QImage sample = rowImage(2);
+    QImage expected(sample.size(), sample.format());
+    expected.fill(buttonFace());
+    {
+        QPainter p(&expected);
+        p.setFont(list.font());
+        p.setPen(maroon);
+        p.drawText(expected.rect().adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   QStringLiteral("R&D"));
+    }
+    QCOMPARE(rowImage(0), expected);
+
+    // A single "&" is not drawn and underlines the next letter: "&Tip" takes the room of "Tip", and below the
+    // baseline a line runs under the "T" where "Tip" has no ink at all.
+    const QImage marked = rowImage(1);
+    const QImage plain = rowImage(4);
+    const QRgb background = buttonFace().rgb();
+    const auto inked = [&](const QImage& image, int x, int y) { return image.pixel(x, y) != background; };
+    const auto inkRight = [&](const QImage& image) {
+        int right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (inked(image, x, y))
+                    right = std::max(right, x);
+        return right;
+    };
+    QVERIFY(qAbs(inkRight(marked) - inkRight(plain)) <= 1);
+    const QFontMetrics metrics(list.font());
+    const int underlined = metrics.horizontalAdvance(QLatin1Char('T')) - 2;
+    bool underline = false;
+    for (int y = 0; y < marked.height() && !underline; ++y) {
+        int run = 0;
+        bool plainInk = false;
+        for (int x = 2; x < 2 + underlined; ++x) {
+            run += inked(marked, x, y) ? 1 : 0;
+            plainInk = plainInk || inked(plain, x, y);
+        }
+        underline = run == underlined && !plainInk;
+    }
+    QVERIFY(underline);
 }
 
 QTEST_MAIN(TipListTest)
