@@ -2,6 +2,7 @@
 
 #include "program.h"
 #include "startup/commandline.h"
+#include "startup/descriptors.h"
 #include "startup/platform.h"
 #include "startup/startup.h"
 #include "startup/warmup.h"
@@ -14,8 +15,11 @@
 
 int main(int argc, char* argv[])
 {
+    const bool enoughFiles = app::startup::setUpDescriptors();
     if (const auto status = app::startup::takeCommandLine(argc, argv))
         return *status;
+    if (!enoughFiles)
+        return app::startup::tooFewOpenFiles();
     // The working directory is settled: while the application and the windows are made, threads of their
     // own read the catalogue, which a main window shown at once loads as it is shown, and the font
     // configuration, and load Qt's image plugins.

@@ -20,6 +20,11 @@ std::string cannotOpenFile(std::string_view path)
     return joined("Cannot open file ", path);
 }
 
+std::string tooManyOpenFiles(std::string_view path)
+{
+    return joined("Cannot open file ", path, ": too many open files");
+}
+
 std::string notAValidInteger(std::string_view text)
 {
     return joined("'", text, "' is not a valid integer value");

@@ -4,12 +4,15 @@
 
 #include "file_posix.h"
 
+#include "system.h"
 #include "tips/failure.h"
 #include "tips/files.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,7 +23,8 @@ namespace tips {
 // device such as /dev/zero is never read. Files are read, never mapped: a mapped file truncated by
 // another program kills the reader.
 // \a at is a folder's handle, which \a path is relative to, or AT_FDCWD.
-std::intptr_t posix::openAt(int at, const char* path, std::uint64_t& size, bool& missing)
+std::intptr_t posix::openAt(int at, const char* path, std::uint64_t& size, bool& missing,
+                            std::string_view shownPath)
 {
     missing = false;
     int fd;
@@ -28,6 +32,7 @@ std::intptr_t posix::openAt(int at, const char* path, std::uint64_t& size, bool&
         fd = ::openat(at, path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
+        throwIfTooManyOpen(errno, shownPath);
         missing = errno == ENOENT || errno == ENOTDIR;
         return -1;
     }
@@ -38,6 +43,22 @@ std::intptr_t posix::openAt(int at, const char* path, std::uint64_t& size, bool&
     }
     size = std::uint64_t(st.st_size);
     return fd;
+}
+
+// Out of descriptors, a file that is there would be reported missing, or another spelling of its name
+// looked for; the real cause is told instead.
+void posix::throwIfTooManyOpen(int error, std::string_view shownPath)
+{
+    if (error == EMFILE || error == ENFILE)
+        throw TooManyOpenFiles(messages::tooManyOpenFiles(shownPath));
+}
+
+std::size_t openFileLimit()
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return std::numeric_limits<std::size_t>::max();
+    return std::size_t(limit.rlim_cur);
 }
 
 OpenFile::~OpenFile()
@@ -92,16 +113,17 @@ OpenFile FileOpener::open(std::string_view path, std::string& scratch)
     // Through the folder's handle, once there is one, the name alone is looked up: the tried path ends
     // with it.
     const int at = folderPath.empty() ? AT_FDCWD : folderHandle(folderPath, tried, name.size());
-    std::intptr_t handle = posix::openAt(
-        at, at == AT_FDCWD ? tried.c_str() : tried.c_str() + (tried.size() - name.size()), size, missing);
+    std::intptr_t handle =
+        posix::openAt(at, at == AT_FDCWD ? tried.c_str() : tried.c_str() + (tried.size() - name.size()), size,
+                      missing, path);
     if (handle != -1)
         return OpenFile(handle, size, path);
     if (missing) {
-        const Folder& f = known ? *known : listedFolder(std::string(folderPath));
+        const Folder& f = known ? *known : listedFolder(std::string(folderPath), path);
         const std::string exact = f.path + std::string(name);
         if (f.exists && exact != tried) {
             tried = exact; // the exact name, in the folder found under another spelling
-            handle = posix::openAt(AT_FDCWD, tried.c_str(), size, missing);
+            handle = posix::openAt(AT_FDCWD, tried.c_str(), size, missing, path);
             if (handle != -1)
                 return OpenFile(handle, size, path);
         }
@@ -111,7 +133,7 @@ OpenFile FileOpener::open(std::string_view path, std::string& scratch)
             const auto match = f.byFoldedName.find(posix::foldedName(name));
             if (match != f.byFoldedName.end() && f.path + match->second != tried) {
                 tried = f.path + match->second;
-                handle = posix::openAt(AT_FDCWD, tried.c_str(), size, missing);
+                handle = posix::openAt(AT_FDCWD, tried.c_str(), size, missing, path);
                 if (handle != -1)
                     return OpenFile(handle, size, path);
             }
@@ -125,6 +147,31 @@ FileOpener::~FileOpener()
     if (m_handle != -1)
         ::close(m_handle);
 }
+
+namespace {
+
+/// The folder at \a path opened as a handle to open files through, or -1 (errno saying why). A handle that
+/// would take the last descriptor is not kept (EMFILE): each file is then opened by its path, in the
+/// descriptor the handle would have held.
+int openFolder(const char* path)
+{
+    int fd;
+    do
+        fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    const int spare = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (spare < 0) {
+        ::close(fd);
+        errno = EMFILE;
+        return -1;
+    }
+    ::close(spare);
+    return fd;
+}
+
+} // namespace
 
 // A search opens every tip in one folder: from the second file on, the folder is opened once and each
 // file by its name in it, so the folder's own path is not looked up again for every file. One file alone
@@ -146,9 +193,7 @@ int FileOpener::folderHandle(std::string_view folderPath, const std::string& tri
         if (++m_filesInFolder == 2) {
             // The folder as the tried path spells it, which is the spelling found on disk when it differs.
             const std::string actual = tried.substr(0, tried.size() - nameSize - 1);
-            do
-                m_handle = ::open(actual.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            while (m_handle < 0 && errno == EINTR);
+            m_handle = openFolder(actual.c_str());
             m_settled.store(true, std::memory_order_release);
         }
     }
@@ -161,20 +206,17 @@ void FileOpener::holdFolder(std::string_view folderPath)
     if (m_settled.load(std::memory_order_relaxed))
         return;
     m_handleFolder.assign(folderPath);
-    const auto openFolder = [](const std::string& path) {
-        int fd;
-        do
-            fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        while (fd < 0 && errno == EINTR);
-        return fd;
-    };
-    m_handle = openFolder(m_handleFolder);
+    m_handle = openFolder(m_handleFolder.c_str());
     if (m_handle < 0 && (errno == ENOENT || errno == ENOTDIR)) {
         // Under another spelling, as the first file would find it.
-        const Folder& f = folder(m_handleFolder);
-        m_listed.store(true, std::memory_order_release);
-        if (f.exists && !f.path.empty())
-            m_handle = openFolder(f.path.substr(0, f.path.size() - 1));
+        try {
+            const Folder& f = folder(m_handleFolder, m_handleFolder);
+            m_listed.store(true, std::memory_order_release);
+            if (f.exists && !f.path.empty())
+                m_handle = openFolder(f.path.substr(0, f.path.size() - 1).c_str());
+        } catch (const TooManyOpenFiles&) {
+            // Without the handle each file is opened by its path, and fails there if it must.
+        }
     }
     m_settled.store(true, std::memory_order_release);
 }

@@ -3,10 +3,12 @@
 // Opening and reading files through the Windows API. Windows matches names without regard to letter
 // case itself, so no folder is listed here.
 
+#include "system.h"
 #include "tips/failure.h"
 #include "tips/files.h"
 
 #include <algorithm>
+#include <limits>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -87,6 +89,12 @@ OpenFile FileOpener::open(std::string_view path, std::string& scratch)
 }
 
 FileOpener::~FileOpener() = default;
+
+// Windows has no limit of open handles that a program meets.
+std::size_t openFileLimit()
+{
+    return std::numeric_limits<std::size_t>::max();
+}
 
 void FileOpener::holdFolder(std::string_view)
 {

@@ -173,8 +173,11 @@ public:
                     return; // nothing after a failure is reported
                 try {
                     m_matched[n - 1] = search.matches(TipNumber(n));
+                } catch (const TooManyOpenFiles&) {
+                    fail(n, std::current_exception(), true);
+                    return;
                 } catch (...) {
-                    fail(n, std::current_exception());
+                    fail(n, std::current_exception(), false);
                     return;
                 }
             }
@@ -183,23 +186,27 @@ public:
         }
     }
 
-    /// Once every thread is done: the matches in tip order, then the failure, if there was one.
-    void report(const MatchSink& found) const
+    /// Once every thread is done: the matches in tip order, then the failure, if there was one. When the
+    /// first failure was for want of descriptors, it is not thrown: the tip is returned, to be searched
+    /// again from; otherwise count + 1.
+    std::size_t report(const MatchSink& found) const
     {
         for (std::size_t n = 1; n < m_failedAt.load() && n <= m_count; ++n)
             if (m_matched[n - 1])
                 found(TipNumber(n));
-        if (m_failure)
+        if (m_failure && !m_outOfFiles)
             std::rethrow_exception(m_failure);
+        return m_failedAt.load();
     }
 
 private:
-    void fail(std::size_t n, std::exception_ptr failure)
+    void fail(std::size_t n, std::exception_ptr failure, bool outOfFiles)
     {
         const std::lock_guard lock(m_mutex);
         if (n < m_failedAt.load(std::memory_order_relaxed)) {
             m_failedAt.store(n, std::memory_order_relaxed);
             m_failure = std::move(failure);
+            m_outOfFiles = outOfFiles;
         }
     }
 
@@ -210,7 +217,66 @@ private:
     std::atomic<std::size_t> m_failedAt;  // the first tip known to have failed, or count + 1
     std::mutex m_mutex;
     std::exception_ptr m_failure; // of that tip
+    bool m_outOfFiles = false;    // it could not be opened for want of descriptors
 };
+
+// What one search thread holds open at a time: the tip it reads and, for a moment, a folder listed for
+// another spelling of a name; the search as a whole holds the folder too.
+constexpr std::size_t filesPerThread = 2;
+
+/// As many of \a threads as leave three quarters of the process's limit of open files to the rest of the
+/// program, and at least one.
+unsigned withinFileLimit(unsigned threads)
+{
+    const std::size_t room = openFileLimit() / 4;
+    const std::size_t most = room > filesPerThread ? (room - 1) / filesPerThread : 1;
+    return unsigned(std::clamp<std::size_t>(most, 1, threads));
+}
+
+/// The search of tips \a first to \a count on the calling thread alone.
+void searchOnThisThread(const Needle& needle, std::size_t first, std::size_t count, const MatchSink& found)
+{
+    FileOpener opener;
+    BodySearch search(needle, opener);
+    for (std::size_t n = first; n <= count; ++n)
+        if (search.matches(TipNumber(n)))
+            found(TipNumber(n));
+}
+
+/// The search on \a threads threads, the caller's among them: the matches before the first failure, and
+/// that failure; for want of descriptors it is not thrown, and the tip to go on from is returned
+/// (count + 1 when all were searched).
+std::size_t searchOnThreads(const Needle& needle, std::size_t count, const MatchSink& found, unsigned threads)
+{
+    FileOpener opener;
+    // Blocks small enough that the threads finish together, large enough that taking one costs nothing.
+    SharedSearch shared(count, std::clamp<std::size_t>(count / (std::size_t(threads) * 8), 1, 16));
+    // Held before any helper starts, so that the folder is open in each helper's own file table too.
+    opener.holdFolder(tipFolderName);
+    {
+        std::vector<std::jthread> helpers;
+        helpers.reserve(threads - 1);
+        for (unsigned t = 1; t < threads; ++t) {
+            try {
+                helpers.emplace_back([&] {
+                    useOwnFileTable();
+                    std::optional<BodySearch> search;
+                    try {
+                        search.emplace(needle, opener);
+                    } catch (...) {
+                        return; // a helper that can't start leaves its share to the others
+                    }
+                    shared.work(*search);
+                });
+            } catch (const std::system_error&) {
+                break; // no more threads to be had: the ones there are do the work
+            }
+        }
+        BodySearch search(needle, opener);
+        shared.work(search);
+    } // the helpers are joined here
+    return shared.report(found);
+}
 
 } // namespace
 
@@ -290,45 +356,14 @@ unsigned bodySearchThreads(std::size_t count)
 
 void searchBodies(const Needle& needle, std::size_t count, const MatchSink& found, unsigned threads)
 {
-    if (threads == 0)
-        threads = bodySearchThreads(count);
-    FileOpener opener;
-    if (threads <= 1 || count <= 1) {
-        BodySearch search(needle, opener);
-        for (std::size_t n = 1; n <= count; ++n)
-            if (search.matches(TipNumber(n)))
-                found(TipNumber(n));
-        return;
-    }
-
-    threads = unsigned(std::min<std::size_t>(threads, count));
-    // Blocks small enough that the threads finish together, large enough that taking one costs nothing.
-    SharedSearch shared(count, std::clamp<std::size_t>(count / (std::size_t(threads) * 8), 1, 16));
-    // Held before any helper starts, so that the folder is open in each helper's own file table too.
-    opener.holdFolder(tipFolderName);
-    {
-        std::vector<std::jthread> helpers;
-        helpers.reserve(threads - 1);
-        for (unsigned t = 1; t < threads; ++t) {
-            try {
-                helpers.emplace_back([&] {
-                    useOwnFileTable();
-                    std::optional<BodySearch> search;
-                    try {
-                        search.emplace(needle, opener);
-                    } catch (...) {
-                        return; // a helper that can't start leaves its share to the others
-                    }
-                    shared.work(*search);
-                });
-            } catch (const std::system_error&) {
-                break; // no more threads to be had: the ones there are do the work
-            }
-        }
-        BodySearch search(needle, opener);
-        shared.work(search);
-    } // the helpers are joined here
-    shared.report(found);
+    threads = withinFileLimit(threads == 0 ? bodySearchThreads(count) : threads);
+    std::size_t from = 1;
+    if (threads > 1 && count > 1)
+        from = searchOnThreads(needle, count, found, unsigned(std::min<std::size_t>(threads, count)));
+    // Out of descriptors on several threads (the rest of the program holding many), the rest is searched on
+    // this thread alone, the helpers' files closed; out of them again, that is the failure told.
+    if (from <= count)
+        searchOnThisThread(needle, from, count, found);
 }
 
 } // namespace tips

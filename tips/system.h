@@ -9,6 +9,10 @@
 
 namespace tips {
 
+/// How many files the process may have open at once (its soft limit), or the largest size_t where no
+/// limit is known; in file_posix.cpp and file_windows.cpp.
+std::size_t openFileLimit();
+
 /// Asks that the \a size bytes at \a p, aligned to a huge page, be backed by huge pages where the system
 /// can; only a hint: the bytes are used all the same without it.
 void adviseHugePages(void* p, std::size_t size);

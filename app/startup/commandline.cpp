@@ -9,7 +9,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -27,6 +29,17 @@ int usageError(const std::string& message)
     std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", programName, message.c_str(),
                  programName);
     return 2;
+}
+
+/// Writes \a text on standard output and flushes it there: 0, or, when it could not be written (a full disk,
+/// a closed output), 1 after the message the standard tools give.
+int answer(const std::string& text)
+{
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "%s: write error: %s\n", programName, std::strerror(errno));
+        return 1;
+    }
+    return 0;
 }
 
 int folderError(const std::string& given, const char* what, const std::string& detail = {})
@@ -104,13 +117,10 @@ std::optional<int> takeCommandLine(int argc, char** argv)
         QByteArray name = usageName(argv[0]);
         char* appArgv[] = {name.data(), nullptr};
         const QCoreApplication app(appArgc, appArgv);
-        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
-        return 0;
+        return answer(parser.helpText().toLocal8Bit().toStdString());
     }
-    if (parser.isSet(version)) {
-        std::printf("%s %s\n", programName, VARNOK_VERSION);
-        return 0;
-    }
+    if (parser.isSet(version))
+        return answer(std::string(programName) + " " + VARNOK_VERSION + "\n");
 
     const QStringList folders = parser.positionalArguments();
     if (folders.size() > 1)

@@ -423,6 +423,27 @@ INSTANTIATE_TEST_SUITE_P(Spoiled, OnSeveralThreads, ::testing::Values(
     [](const auto& info) { return std::string(info.param.tag); });
 // clang-format on
 
+// On two threads, 256 tips are handed out in blocks of 16. The first block holds 15 tips of nearly 4 MiB
+// and then a missing tip; the second begins with a folder in a tip's place. Whichever thread takes the
+// first block reads 60 MiB before it fails, long after the other failed at once on the later tip: the
+// failure reported is still the lowest tip's, with the matches before it.
+TEST_F(BodySearch, ReportsTheLowestFailureWhenALaterOneComesFirst)
+{
+    const std::string large = std::string(tips::searchPieceSize - 16, 'x') + "\r\nda trovare\r\n";
+    ScratchDir::writeTip(1, large);
+    for (long long n = 2; n <= 15; ++n)
+        std::filesystem::create_hard_link(tips::tipPath(1), tips::tipPath(n));
+    std::filesystem::create_directory(tips::tipPath(17));
+    for (long long n = 18; n <= 256; ++n)
+        ScratchDir::writeTip(n, "da trovare");
+    std::vector<int> before;
+    for (int n = 1; n <= 15; ++n)
+        before.push_back(n);
+    const BodyResult result = bodyMatches("trovare", 256, 2);
+    EXPECT_EQ(result.failure, "Cannot open file " + tips::tipPath(16));
+    EXPECT_EQ(result.found, before);
+}
+
 TEST_F(BodySearch, FailingAllocationEndsTheSearchAtItsTipOnAnyThread)
 {
     for (long long n = 1; n <= 300; ++n)

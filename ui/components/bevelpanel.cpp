@@ -2,6 +2,8 @@
 
 #include "bevelpanel.h"
 
+#include "dispatch/dispatch.h"
+
 #include <QAccessible>
 #include <QPainter>
 #include <QPalette>
@@ -70,36 +72,40 @@ void BevelPanel::setColor(const QColor& color)
 
 void BevelPanel::paintEvent(QPaintEvent*)
 {
-    QPainter p(this);
-    p.fillRect(rect(), m_color);
-    QRect r = rect();
-    for (int i = 0; i < m_bevelWidth && m_outer != Bevel::None; ++i, r.adjust(1, 1, -1, -1))
-        drawBevel(p, r, m_outer, palette());
-    r.adjust(m_borderWidth, m_borderWidth, -m_borderWidth, -m_borderWidth);
-    for (int i = 0; i < m_bevelWidth && m_inner != Bevel::None; ++i, r.adjust(1, 1, -1, -1))
-        drawBevel(p, r, m_inner, palette());
-    if (m_caption.isEmpty())
-        return;
-    // One text line high, centred vertically; centred horizontally, so a wide caption is cut on both sides.
-    p.setFont(font());
-    p.setPen(palette().color(QPalette::WindowText));
-    const int lineHeight = fontMetrics().height();
-    const QRect band(r.left(), r.top() + (r.height() - lineHeight) / 2, r.width(), lineHeight);
-    p.setClipRect(r);
-    // A title holds at most 4,095 characters; a longer caption is drawn from that many, since laying out a
-    // line of a megabyte to centre it would take longer than a frame.
-    const QString shown = m_caption.left(4095);
-    constexpr int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextExpandTabs;
-    if (!shown.contains(QLatin1Char('\t'))) {
-        style()->drawItemText(&p, band, Qt::AlignHCenter | flags, palette(), true, shown,
+    dispatch::guardedPaint(*this, [&] {
+        QPainter p(this);
+        p.fillRect(rect(), m_color);
+        QRect r = rect();
+        for (int i = 0; i < m_bevelWidth && m_outer != Bevel::None; ++i, r.adjust(1, 1, -1, -1))
+            drawBevel(p, r, m_outer, palette());
+        r.adjust(m_borderWidth, m_borderWidth, -m_borderWidth, -m_borderWidth);
+        for (int i = 0; i < m_bevelWidth && m_inner != Bevel::None; ++i, r.adjust(1, 1, -1, -1))
+            drawBevel(p, r, m_inner, palette());
+        if (m_caption.isEmpty())
+            return;
+        // One text line high, centred vertically; centred horizontally, so a wide caption is cut on both
+        // sides.
+        p.setFont(font());
+        p.setPen(palette().color(QPalette::WindowText));
+        const int lineHeight = fontMetrics().height();
+        const QRect band(r.left(), r.top() + (r.height() - lineHeight) / 2, r.width(), lineHeight);
+        p.setClipRect(r);
+        // A title holds at most 4,095 characters; a longer caption is drawn from that many, since laying out
+        // a line of a megabyte to centre it would take longer than a frame.
+        const QString shown = m_caption.left(4095);
+        constexpr int flags = Qt::AlignVCenter | Qt::TextShowMnemonic | Qt::TextExpandTabs;
+        if (!shown.contains(QLatin1Char('\t'))) {
+            style()->drawItemText(&p, band, Qt::AlignHCenter | flags, palette(), true, shown,
+                                  QPalette::WindowText);
+            return;
+        }
+        // Qt expands tabs only in text drawn from the left, and draws them as spaces otherwise: the caption
+        // is drawn from the left of a band as wide as its tabs make it, and that band is centred.
+        const int width = fontMetrics().boundingRect(QRect(), Qt::AlignLeft | flags, shown).width();
+        const QRect centred(band.left() + (band.width() - width) / 2, band.top(), width, band.height());
+        style()->drawItemText(&p, centred, Qt::AlignLeft | flags, palette(), true, shown,
                               QPalette::WindowText);
-        return;
-    }
-    // Qt expands tabs only in text drawn from the left, and draws them as spaces otherwise: the caption is
-    // drawn from the left of a band as wide as its tabs make it, and that band is centred.
-    const int width = fontMetrics().boundingRect(QRect(), Qt::AlignLeft | flags, shown).width();
-    const QRect centred(band.left() + (band.width() - width) / 2, band.top(), width, band.height());
-    style()->drawItemText(&p, centred, Qt::AlignLeft | flags, palette(), true, shown, QPalette::WindowText);
+    });
 }
 
 } // namespace ui::components

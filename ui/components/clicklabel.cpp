@@ -2,6 +2,8 @@
 
 #include "clicklabel.h"
 
+#include "dispatch/dispatch.h"
+
 #include <QMouseEvent>
 
 namespace ui::components {
@@ -13,19 +15,23 @@ ClickLabel::ClickLabel(QWidget* parent)
 
 void ClickLabel::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
-    QLabel::mousePressEvent(event);
+    dispatch::guarded([&] {
+        m_pressed = event->button() == Qt::LeftButton;
+        QLabel::mousePressEvent(event);
+    });
 }
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    // A click is a press and a release of the left button both over the label.
-    const bool click =
-        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
-    QLabel::mouseReleaseEvent(event);
-    if (click)
-        emit clicked();
+    dispatch::guarded([&] {
+        // A click is a press and a release of the left button both over the label.
+        const bool click =
+            m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        m_pressed = false;
+        QLabel::mouseReleaseEvent(event);
+        if (click)
+            emit clicked();
+    });
 }
 
 } // namespace ui::components

@@ -2,6 +2,7 @@
 
 #include "memo.h"
 
+#include "dispatch/dispatch.h"
 #include "fonts.h"
 #include "memoscrollbarstyle.h"
 #include "tips/encoding.h"
@@ -202,35 +203,39 @@ void Memo::updateScrollBars()
 
 void Memo::paintEvent(QPaintEvent* event)
 {
-    QPainter painter(viewport());
-    painter.setPen(palette().color(QPalette::Text));
-    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
-    QTextCharFormat selection;
-    selection.setBackground(palette().brush(group, QPalette::Highlight));
-    selection.setForeground(palette().brush(group, QPalette::HighlightedText));
+    dispatch::guardedPaint(*this, [&] {
+        QPainter painter(viewport());
+        painter.setPen(palette().color(QPalette::Text));
+        const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+        QTextCharFormat selection;
+        selection.setBackground(palette().brush(group, QPalette::Highlight));
+        selection.setForeground(palette().brush(group, QPalette::HighlightedText));
 
-    const int height = m_lines.lineHeight();
-    const int first = firstVisibleLine();
-    const QRect area = event->rect();
-    const int top = textTop();
-    const int from = first + std::max(0, (area.top() - top) / height);
-    const int to = std::min(m_text.lineCount() - 1, first + (area.bottom() - top) / height);
-    const int caretLine = hasFocus() && m_caretOn ? m_text.lineOf(m_cursor.position()) : -1;
-    const qreal x = MemoLines::margin - horizontalScrollBar()->value();
-    const qreal widest = m_lines.widestWidth();
-    for (int line = from; line <= to; ++line) {
-        m_lines.draw(painter, line, QPointF(x, top + (line - first) * height), m_cursor.selectionStart(),
-                     m_cursor.selectionEnd(), selection, line == caretLine ? m_cursor.position() : -1,
-                     area.left(), area.right() + 1);
-    }
-    if (m_lines.widestWidth() != widest)
-        updateScrollBars(); // a line drawn for the first time turned out wider than its columns said
+        const int height = m_lines.lineHeight();
+        const int first = firstVisibleLine();
+        const QRect area = event->rect();
+        const int top = textTop();
+        const int from = first + std::max(0, (area.top() - top) / height);
+        const int to = std::min(m_text.lineCount() - 1, first + (area.bottom() - top) / height);
+        const int caretLine = hasFocus() && m_caretOn ? m_text.lineOf(m_cursor.position()) : -1;
+        const qreal x = MemoLines::margin - horizontalScrollBar()->value();
+        const qreal widest = m_lines.widestWidth();
+        for (int line = from; line <= to; ++line) {
+            m_lines.draw(painter, line, QPointF(x, top + (line - first) * height), m_cursor.selectionStart(),
+                         m_cursor.selectionEnd(), selection, line == caretLine ? m_cursor.position() : -1,
+                         area.left(), area.right() + 1);
+        }
+        if (m_lines.widestWidth() != widest)
+            updateScrollBars(); // a line drawn for the first time turned out wider than its columns said
+    });
 }
 
 void Memo::resizeEvent(QResizeEvent* event)
 {
-    QAbstractScrollArea::resizeEvent(event);
-    updateScrollBars();
+    dispatch::guarded([&] {
+        QAbstractScrollArea::resizeEvent(event);
+        updateScrollBars();
+    });
 }
 
 void Memo::scrollContentsBy(int, int)
@@ -240,27 +245,33 @@ void Memo::scrollContentsBy(int, int)
 
 void Memo::changeEvent(QEvent* event)
 {
-    QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange) {
-        m_lines.setFont(font());
-        updateScrollBars();
-        viewport()->update();
-    }
+    dispatch::guarded([&] {
+        QAbstractScrollArea::changeEvent(event);
+        if (event->type() == QEvent::FontChange) {
+            m_lines.setFont(font());
+            updateScrollBars();
+            viewport()->update();
+        }
+    });
 }
 
 void Memo::focusInEvent(QFocusEvent* event)
 {
-    QAbstractScrollArea::focusInEvent(event);
-    restartBlinking();
-    viewport()->update();
+    dispatch::guarded([&] {
+        QAbstractScrollArea::focusInEvent(event);
+        restartBlinking();
+        viewport()->update();
+    });
 }
 
 void Memo::focusOutEvent(QFocusEvent* event)
 {
-    QAbstractScrollArea::focusOutEvent(event);
-    m_blink.stop();
-    m_caretOn = false;
-    viewport()->update();
+    dispatch::guarded([&] {
+        QAbstractScrollArea::focusOutEvent(event);
+        m_blink.stop();
+        m_caretOn = false;
+        viewport()->update();
+    });
 }
 
 void Memo::restartBlinking()

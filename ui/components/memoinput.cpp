@@ -165,121 +165,128 @@ void Memo::moveCaret(int position, MoveMode mode, bool keepX)
 
 void Memo::keyPressEvent(QKeyEvent* event)
 {
-    if (event == QKeySequence::Copy) {
-        copy();
-        return;
-    }
-    if (event == QKeySequence::SelectAll) {
-        selectAll();
-        return;
-    }
-    // A read-only view pages with the space bar, as Qt's own do, the caret left where it is.
-    if (event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
-        pageMove(!(event->modifiers() & Qt::ShiftModifier), MoveAnchor, false);
-        return;
-    }
-    for (const KeyMove& move : keyMoves) {
-        if (event != move.key)
-            continue;
-        const int at = m_cursor.position();
-        const int line = m_text.lineOf(at);
-        switch (move.step) {
-        case Step::NextCharacter:
-            // Right with a selection and no Shift ends at the selection's end, as in Qt's text controls.
-            moveCaret(move.mode == MoveAnchor && m_cursor.hasSelection() ? m_cursor.selectionEnd()
-                                                                         : nextCharacter(m_text, at),
-                      move.mode);
-            break;
-        case Step::PreviousCharacter:
-            moveCaret(move.mode == MoveAnchor && m_cursor.hasSelection() ? m_cursor.selectionStart()
-                                                                         : previousCharacter(m_text, at),
-                      move.mode);
-            break;
-        case Step::NextWord:
-            moveCaret(nextWord(m_text, at), move.mode);
-            break;
-        case Step::PreviousWord:
-            moveCaret(previousWord(m_text, at), move.mode);
-            break;
-        case Step::NextLine:
-        case Step::PreviousLine: {
-            const bool down = move.step == Step::NextLine;
-            if (line != (down ? m_text.lineCount() - 1 : 0))
-                moveCaret(lineMove(down ? 1 : -1), move.mode, true);
-            else if (move.mode == KeepAnchor) // selecting on past the last line takes the rest of it
-                moveCaret(down ? m_text.size() : 0, move.mode);
-            break;
+    dispatch::guarded([&] {
+        if (event == QKeySequence::Copy) {
+            copy();
+            return;
         }
-        case Step::NextPage:
-        case Step::PreviousPage:
-            pageMove(move.step == Step::NextPage, move.mode);
-            break;
-        case Step::LineStart:
-            moveCaret(m_text.lineStart(line), move.mode);
-            break;
-        case Step::LineEnd:
-            moveCaret(m_text.lineEnd(line), move.mode);
-            break;
-        case Step::TextStart:
-            moveCaret(0, move.mode);
-            break;
-        case Step::TextEnd:
-            moveCaret(m_text.size(), move.mode);
-            break;
+        if (event == QKeySequence::SelectAll) {
+            selectAll();
+            return;
         }
-        return;
-    }
-    event->ignore();
+        // A read-only view pages with the space bar, as Qt's own do, the caret left where it is.
+        if (event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            pageMove(!(event->modifiers() & Qt::ShiftModifier), MoveAnchor, false);
+            return;
+        }
+        for (const KeyMove& move : keyMoves) {
+            if (event != move.key)
+                continue;
+            const int at = m_cursor.position();
+            const int line = m_text.lineOf(at);
+            switch (move.step) {
+            case Step::NextCharacter:
+                // Right with a selection and no Shift ends at the selection's end, as in Qt's text controls.
+                moveCaret(move.mode == MoveAnchor && m_cursor.hasSelection() ? m_cursor.selectionEnd()
+                                                                             : nextCharacter(m_text, at),
+                          move.mode);
+                break;
+            case Step::PreviousCharacter:
+                moveCaret(move.mode == MoveAnchor && m_cursor.hasSelection() ? m_cursor.selectionStart()
+                                                                             : previousCharacter(m_text, at),
+                          move.mode);
+                break;
+            case Step::NextWord:
+                moveCaret(nextWord(m_text, at), move.mode);
+                break;
+            case Step::PreviousWord:
+                moveCaret(previousWord(m_text, at), move.mode);
+                break;
+            case Step::NextLine:
+            case Step::PreviousLine: {
+                const bool down = move.step == Step::NextLine;
+                if (line != (down ? m_text.lineCount() - 1 : 0))
+                    moveCaret(lineMove(down ? 1 : -1), move.mode, true);
+                else if (move.mode == KeepAnchor) // selecting on past the last line takes the rest of it
+                    moveCaret(down ? m_text.size() : 0, move.mode);
+                break;
+            }
+            case Step::NextPage:
+            case Step::PreviousPage:
+                pageMove(move.step == Step::NextPage, move.mode);
+                break;
+            case Step::LineStart:
+                moveCaret(m_text.lineStart(line), move.mode);
+                break;
+            case Step::LineEnd:
+                moveCaret(m_text.lineEnd(line), move.mode);
+                break;
+            case Step::TextStart:
+                moveCaret(0, move.mode);
+                break;
+            case Step::TextEnd:
+                moveCaret(m_text.size(), move.mode);
+                break;
+            }
+            return;
+        }
+        event->ignore();
+    });
 }
 
 void Memo::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    const QPoint point = event->position().toPoint();
-    const int position = positionAt(point);
-    m_selecting = true;
-    m_dragPoint = point;
-    if (m_tripleClick.isActive() &&
-        (point - m_tripleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
-        // A third click selects the whole line, with its line break; dragging on takes whole lines.
-        m_unit = SelectionUnit::Lines;
-        m_unitSpan = lineSpan(m_cursor.position()); // the caret's line, where the double click left it
-        setTextCursor({m_unitSpan.start, m_unitSpan.end});
-        m_tripleClick.stop();
-        return;
-    }
-    m_unit = SelectionUnit::Characters;
-    // A press inside the selection may start dragging it away; the caret moves only if it does not.
-    if (!(event->modifiers() & Qt::ShiftModifier) && m_cursor.hasSelection() &&
-        position >= m_cursor.selectionStart() && position < m_cursor.selectionEnd()) {
-        m_mightDrag = true;
-        m_selecting = false;
-        return;
-    }
-    moveCaret(position, event->modifiers() & Qt::ShiftModifier ? KeepAnchor : MoveAnchor);
+    dispatch::guarded([&] {
+        if (event->button() != Qt::LeftButton) {
+            event->ignore();
+            return;
+        }
+        const QPoint point = event->position().toPoint();
+        const int position = positionAt(point);
+        m_selecting = true;
+        m_dragPoint = point;
+        if (m_tripleClick.isActive() &&
+            (point - m_tripleClickPoint).manhattanLength() < QApplication::startDragDistance()) {
+            // A third click selects the whole line, with its line break; dragging on takes whole lines.
+            m_unit = SelectionUnit::Lines;
+            m_unitSpan = lineSpan(m_cursor.position()); // the caret's line, where the double click left it
+            setTextCursor({m_unitSpan.start, m_unitSpan.end});
+            m_tripleClick.stop();
+            return;
+        }
+        m_unit = SelectionUnit::Characters;
+        // A press inside the selection may start dragging it away; the caret moves only if it does not.
+        if (!(event->modifiers() & Qt::ShiftModifier) && m_cursor.hasSelection() &&
+            position >= m_cursor.selectionStart() && position < m_cursor.selectionEnd()) {
+            m_mightDrag = true;
+            m_selecting = false;
+            return;
+        }
+        moveCaret(position, event->modifiers() & Qt::ShiftModifier ? KeepAnchor : MoveAnchor);
+    });
 }
 
 void Memo::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_mightDrag && (event->buttons() & Qt::LeftButton) &&
-        (event->position().toPoint() - m_dragPoint).manhattanLength() >= QApplication::startDragDistance()) {
-        m_mightDrag = false;
-        auto* drag = new QDrag(this);
-        drag->setMimeData(selectionData());
-        drag->exec(Qt::CopyAction);
-        return;
-    }
-    if (!m_selecting || !(event->buttons() & Qt::LeftButton))
-        return;
-    m_dragPoint = event->position().toPoint();
-    dragTo(m_dragPoint);
-    if (viewport()->rect().contains(m_dragPoint))
-        m_autoScroll.stop();
-    else if (!m_autoScroll.isActive())
-        m_autoScroll.start(100, this);
+    dispatch::guarded([&] {
+        if (m_mightDrag && (event->buttons() & Qt::LeftButton) &&
+            (event->position().toPoint() - m_dragPoint).manhattanLength() >=
+                QApplication::startDragDistance()) {
+            m_mightDrag = false;
+            auto* drag = new QDrag(this);
+            drag->setMimeData(selectionData());
+            drag->exec(Qt::CopyAction);
+            return;
+        }
+        if (!m_selecting || !(event->buttons() & Qt::LeftButton))
+            return;
+        m_dragPoint = event->position().toPoint();
+        dragTo(m_dragPoint);
+        if (viewport()->rect().contains(m_dragPoint))
+            m_autoScroll.stop();
+        else if (!m_autoScroll.isActive())
+            m_autoScroll.start(100, this);
+    });
 }
 
 Span Memo::lineSpan(int position) const
@@ -325,30 +332,34 @@ void Memo::dragTo(QPoint point)
 
 void Memo::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    m_autoScroll.stop();
-    if (m_mightDrag) // a click inside the selection, not a drag: the caret goes there
-        moveCaret(positionAt(event->position().toPoint()), MoveAnchor);
-    else if (m_selecting)
-        offerSelection();
-    m_mightDrag = false;
-    m_selecting = false;
+    dispatch::guarded([&] {
+        if (event->button() != Qt::LeftButton)
+            return;
+        m_autoScroll.stop();
+        if (m_mightDrag) // a click inside the selection, not a drag: the caret goes there
+            moveCaret(positionAt(event->position().toPoint()), MoveAnchor);
+        else if (m_selecting)
+            offerSelection();
+        m_mightDrag = false;
+        m_selecting = false;
+    });
 }
 
 void Memo::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    const QPoint point = event->position().toPoint();
-    m_unit = SelectionUnit::Words;
-    m_unitSpan = wordAt(m_text, positionAt(point));
-    setTextCursor({m_unitSpan.start, m_unitSpan.end});
-    m_selecting = true;
-    m_tripleClickPoint = point;
-    m_tripleClick.start(QApplication::doubleClickInterval(), this);
+    dispatch::guarded([&] {
+        if (event->button() != Qt::LeftButton) {
+            event->ignore();
+            return;
+        }
+        const QPoint point = event->position().toPoint();
+        m_unit = SelectionUnit::Words;
+        m_unitSpan = wordAt(m_text, positionAt(point));
+        setTextCursor({m_unitSpan.start, m_unitSpan.end});
+        m_selecting = true;
+        m_tripleClickPoint = point;
+        m_tripleClick.start(QApplication::doubleClickInterval(), this);
+    });
 }
 
 QMenu* Memo::createStandardContextMenu()
@@ -372,34 +383,40 @@ QMenu* Memo::createStandardContextMenu()
 
 void Memo::contextMenuEvent(QContextMenuEvent* event)
 {
-    QMenu* menu = createStandardContextMenu();
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    dispatch::guarded([&] {
+        QMenu* menu = createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    });
 }
 
 void Memo::wheelEvent(QWheelEvent* event)
 {
-    // Ctrl with the wheel zooms Qt's read-only views by points, which a font sized in pixels doesn't
-    // have: the wheel then does nothing, as there.
-    if (event->modifiers() & Qt::ControlModifier) {
-        event->accept();
-        return;
-    }
-    QAbstractScrollArea::wheelEvent(event);
+    dispatch::guarded([&] {
+        // Ctrl with the wheel zooms Qt's read-only views by points, which a font sized in pixels doesn't
+        // have: the wheel then does nothing, as there.
+        if (event->modifiers() & Qt::ControlModifier) {
+            event->accept();
+            return;
+        }
+        QAbstractScrollArea::wheelEvent(event);
+    });
 }
 
 void Memo::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() == m_blink.timerId()) {
-        m_caretOn = !m_caretOn;
-        viewport()->update(characterRect(m_cursor.position()).adjusted(-2, 0, 2, 0));
-    } else if (event->timerId() == m_autoScroll.timerId()) {
-        dragTo(m_dragPoint);
-    } else if (event->timerId() == m_tripleClick.timerId()) {
-        m_tripleClick.stop();
-    } else {
-        QAbstractScrollArea::timerEvent(event);
-    }
+    dispatch::guarded([&] {
+        if (event->timerId() == m_blink.timerId()) {
+            m_caretOn = !m_caretOn;
+            viewport()->update(characterRect(m_cursor.position()).adjusted(-2, 0, 2, 0));
+        } else if (event->timerId() == m_autoScroll.timerId()) {
+            dragTo(m_dragPoint);
+        } else if (event->timerId() == m_tripleClick.timerId()) {
+            m_tripleClick.stop();
+        } else {
+            QAbstractScrollArea::timerEvent(event);
+        }
+    });
 }
 
 } // namespace ui::components

@@ -2,6 +2,7 @@
 
 #include "resultlist.h"
 
+#include "dispatch/dispatch.h"
 #include "messages.h"
 #include "tips/failure.h"
 
@@ -150,16 +151,18 @@ int ResultList::capacity() const
 
 void ResultList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    QListView::selectionChanged(selected, deselected);
-    // The rows are only ever emptied from code, which selects nothing; every new selection is the user's.
-    if (selected.isEmpty())
-        return;
-    // The mouse and the keys move the focus mark before they select; a screen reader selects a row without
-    // moving it, and FindBoxClick reads the current row, so the mark follows the selection.
-    const QModelIndex row = selected.indexes().constFirst();
-    if (row != currentIndex())
-        selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
-    emit userSelected();
+    dispatch::guarded([&] {
+        QListView::selectionChanged(selected, deselected);
+        // The rows are only ever emptied from code, which selects nothing; every new selection is the user's.
+        if (selected.isEmpty())
+            return;
+        // The mouse and the keys move the focus mark before they select; a screen reader selects a row
+        // without moving it, and FindBoxClick reads the current row, so the mark follows the selection.
+        const QModelIndex row = selected.indexes().constFirst();
+        if (row != currentIndex())
+            selectionModel()->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+        emit userSelected();
+    });
 }
 
 QItemSelectionModel::SelectionFlags ResultList::selectionCommand(const QModelIndex& index,

@@ -2,6 +2,8 @@
 
 #include "splitter.h"
 
+#include "dispatch/dispatch.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLayout>
@@ -36,21 +38,23 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
-        const qreal ratio = m_picture.devicePixelRatio();
-        const QPoint origin = (QPointF(pos()) * ratio).toPoint();
-        QImage strip((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
-        for (int y = 0; y < strip.height(); ++y) {
-            for (int x = 0; x < strip.width(); ++x) {
-                const QPoint at = origin + QPoint(x, y);
-                QRgb pixel = m_picture.valid(at) ? m_picture.pixel(at) : qRgb(0, 0, 0);
-                // The checkerboard's white squares invert; its black ones leave the pixel as it is.
-                if (((at.x() + at.y()) & 1) == 0)
-                    pixel = ~pixel | 0xFF000000u;
-                strip.setPixel(x, y, pixel);
+        dispatch::guardedPaint(*this, [&] {
+            const qreal ratio = m_picture.devicePixelRatio();
+            const QPoint origin = (QPointF(pos()) * ratio).toPoint();
+            QImage strip((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+            for (int y = 0; y < strip.height(); ++y) {
+                for (int x = 0; x < strip.width(); ++x) {
+                    const QPoint at = origin + QPoint(x, y);
+                    QRgb pixel = m_picture.valid(at) ? m_picture.pixel(at) : qRgb(0, 0, 0);
+                    // The checkerboard's white squares invert; its black ones leave the pixel as it is.
+                    if (((at.x() + at.y()) & 1) == 0)
+                        pixel = ~pixel | 0xFF000000u;
+                    strip.setPixel(x, y, pixel);
+                }
             }
-        }
-        strip.setDevicePixelRatio(ratio);
-        QPainter(this).drawImage(0, 0, strip);
+            strip.setDevicePixelRatio(ratio);
+            QPainter(this).drawImage(0, 0, strip);
+        });
     }
 
 private:
@@ -77,37 +81,46 @@ int Splitter::maxSize() const
 
 void Splitter::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !m_control || m_dragging)
-        return;
-    m_dragging = true;
-    m_downX = event->position().toPoint().x();
-    m_startWidth = m_control->width();
-    // Esc cancels wherever the keyboard focus is, so the splitter watches every key while it drags.
-    qApp->installEventFilter(this);
-    m_line = new DragLine(parentWidget());
-    updateSize(m_downX, false);
+    dispatch::guarded([&] {
+        if (event->button() != Qt::LeftButton || !m_control || m_dragging)
+            return;
+        m_dragging = true;
+        m_downX = event->position().toPoint().x();
+        m_startWidth = m_control->width();
+        // Esc cancels wherever the keyboard focus is, so the splitter watches every key while it drags.
+        qApp->installEventFilter(this);
+        m_line = new DragLine(parentWidget());
+        updateSize(m_downX, false);
+    });
 }
 
 void Splitter::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging)
-        updateSize(event->position().toPoint().x(), true);
+    dispatch::guarded([&] {
+        if (m_dragging)
+            updateSize(event->position().toPoint().x(), true);
+    });
 }
 
 void Splitter::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_dragging && event->button() == Qt::LeftButton)
-        stopDragging(true);
+    dispatch::guarded([&] {
+        if (m_dragging && event->button() == Qt::LeftButton)
+            stopDragging(true);
+    });
 }
 
 bool Splitter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_dragging && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        stopDragging(false);
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    bool cancelled = false;
+    dispatch::guarded([&] {
+        if (m_dragging && event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            stopDragging(false);
+            cancelled = true;
+        }
+    });
+    return cancelled || QWidget::eventFilter(watched, event);
 }
 
 void Splitter::updateSize(int mouseX, bool moved)

@@ -2,6 +2,7 @@
 
 #include "tiplist.h"
 
+#include "dispatch/dispatch.h"
 #include "fonts.h"
 #include "messages.h"
 #include "tiplistdelegate.h"
@@ -133,18 +134,20 @@ void TipList::selectRow(int row)
 
 void TipList::selectionChangedByAnyone()
 {
-    // An empty selection chooses nothing: only a screen reader's selecting passes through one, on its way
-    // to the row it selects.
-    const int selected = selectedRow();
-    if (m_changingFromCode || selected < 0)
-        return;
-    // The mouse and the keys move the focus mark before they select; a screen reader selects a row without
-    // moving it, and the handlers read the current row, so the mark follows the selection.
-    if (selected != currentRow()) {
-        const QScopedValueRollback guard(m_changingFromCode, true);
-        selectionModel()->setCurrentIndex(m_model->index(selected), QItemSelectionModel::NoUpdate);
-    }
-    emit userSelected();
+    dispatch::guarded([&] {
+        // An empty selection chooses nothing: only a screen reader's selecting passes through one, on its way
+        // to the row it selects.
+        const int selected = selectedRow();
+        if (m_changingFromCode || selected < 0)
+            return;
+        // The mouse and the keys move the focus mark before they select; a screen reader selects a row
+        // without moving it, and the handlers read the current row, so the mark follows the selection.
+        if (selected != currentRow()) {
+            const QScopedValueRollback guard(m_changingFromCode, true);
+            selectionModel()->setCurrentIndex(m_model->index(selected), QItemSelectionModel::NoUpdate);
+        }
+        emit userSelected();
+    });
 }
 
 std::optional<QAbstractItemView::CursorAction> TipList::navigation(int key)
@@ -172,21 +175,23 @@ std::optional<QAbstractItemView::CursorAction> TipList::navigation(int key)
 
 void TipList::keyPressEvent(QKeyEvent* event)
 {
-    const std::optional<CursorAction> action = navigation(event->key());
-    if (!action || (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
-        QAbstractItemView::keyPressEvent(event);
-        return;
-    }
-    // A navigation key always selects the row it leads to, also the current row itself when nothing is
-    // selected: the focus mark alone does not make a row chosen, and the key press chooses it.
-    QModelIndex target = moveCursor(*action, Qt::NoModifier);
-    if (!target.isValid())
-        target = currentIndex();
-    if (target.isValid() && (target != currentIndex() || selectedRow() < 0)) {
-        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
-        scrollTo(target);
-    }
-    event->accept();
+    dispatch::guarded([&] {
+        const std::optional<CursorAction> action = navigation(event->key());
+        if (!action || (event->modifiers() & (Qt::AltModifier | Qt::MetaModifier))) {
+            QAbstractItemView::keyPressEvent(event);
+            return;
+        }
+        // A navigation key always selects the row it leads to, also the current row itself when nothing is
+        // selected: the focus mark alone does not make a row chosen, and the key press chooses it.
+        QModelIndex target = moveCursor(*action, Qt::NoModifier);
+        if (!target.isValid())
+            target = currentIndex();
+        if (target.isValid() && (target != currentIndex() || selectedRow() < 0)) {
+            selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+            scrollTo(target);
+        }
+        event->accept();
+    });
 }
 
 QItemSelectionModel::SelectionFlags TipList::selectionCommand(const QModelIndex& index,
@@ -205,72 +210,79 @@ QItemSelectionModel::SelectionFlags TipList::selectionCommand(const QModelIndex&
 
 void TipList::keyboardSearch(const QString& search)
 {
-    const int rows = count();
-    if (rows == 0)
-        return;
-    // What is typed within the keyboard input interval adds up; a pause, or an empty text, starts anew from
-    // the row after the current one.
-    const QModelIndex current = currentIndex();
-    int from = current.isValid() ? current.row() : 0;
-    bool skipRow = false;
-    const bool timed = m_typedTime.isValid();
-    const qint64 elapsed = timed ? m_typedTime.restart() : 0;
-    if (!timed)
-        m_typedTime.start();
-    if (search.isEmpty() || !timed || elapsed > QApplication::keyboardInputInterval()) {
-        m_typed = search;
-        skipRow = current.isValid();
-    } else {
-        m_typed += search;
-    }
-    // One letter typed again and again moves on from the current row too, looking for the whole text typed.
-    const bool sameKey = m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size();
-    if (sameKey || skipRow)
-        from = from < rows - 1 ? from + 1 : 0;
-    const QString& typed = m_typed;
-
-    const tips::Catalogue& titles = catalogue();
-    const tips::TitleStart start = typedTitleStart(typed);
-    const auto find = [&](int first, int last) {
-        for (std::size_t row = std::size_t(first); row < std::size_t(last); ++row) {
-            row = tips::findTitleStart(titles, row, std::size_t(last), start);
-            if (row < std::size_t(last) && titleStartsWith(titles, row, typed))
-                return int(row);
+    dispatch::guarded([&] {
+        const int rows = count();
+        if (rows == 0)
+            return;
+        // What is typed within the keyboard input interval adds up; a pause, or an empty text, starts anew
+        // from the row after the current one.
+        const QModelIndex current = currentIndex();
+        int from = current.isValid() ? current.row() : 0;
+        bool skipRow = false;
+        const bool timed = m_typedTime.isValid();
+        const qint64 elapsed = timed ? m_typedTime.restart() : 0;
+        if (!timed)
+            m_typedTime.start();
+        if (search.isEmpty() || !timed || elapsed > QApplication::keyboardInputInterval()) {
+            m_typed = search;
+            skipRow = current.isValid();
+        } else {
+            m_typed += search;
         }
-        return -1;
-    };
-    int found = find(from, rows);
-    if (found < 0)
-        found = find(0, from);
-    if (found >= 0)
-        setCurrentIndex(m_model->index(found));
+        // One letter typed again and again moves on from the current row too, looking for the whole text
+        // typed.
+        const bool sameKey = m_typed.size() > 1 && m_typed.count(m_typed.back()) == m_typed.size();
+        if (sameKey || skipRow)
+            from = from < rows - 1 ? from + 1 : 0;
+        const QString& typed = m_typed;
+
+        const tips::Catalogue& titles = catalogue();
+        const tips::TitleStart start = typedTitleStart(typed);
+        const auto find = [&](int first, int last) {
+            for (std::size_t row = std::size_t(first); row < std::size_t(last); ++row) {
+                row = tips::findTitleStart(titles, row, std::size_t(last), start);
+                if (row < std::size_t(last) && titleStartsWith(titles, row, typed))
+                    return int(row);
+            }
+            return -1;
+        };
+        int found = find(from, rows);
+        if (found < 0)
+            found = find(0, from);
+        if (found >= 0)
+            setCurrentIndex(m_model->index(found));
+    });
 }
 
 // --- Clicks -------------------------------------------------------------------------------------------
 
 void TipList::mousePressEvent(QMouseEvent* event)
 {
-    // A row clicked while partly in sight is scrolled into sight once the double-click interval has passed,
-    // as Qt's list view does, but here a scroll by the user in between cancels it.
-    m_reveal.stop();
-    m_pressed = indexAt(event->position().toPoint());
-    const bool autoScrolls = hasAutoScroll();
-    setAutoScroll(false);
-    QAbstractItemView::mousePressEvent(event);
-    setAutoScroll(autoScrolls);
-    if (autoScrolls && m_pressed.isValid())
-        m_reveal.start(QApplication::doubleClickInterval() + 100, this);
+    dispatch::guarded([&] {
+        // A row clicked while partly in sight is scrolled into sight once the double-click interval has
+        // passed, as Qt's list view does, but here a scroll by the user in between cancels it.
+        m_reveal.stop();
+        m_pressed = indexAt(event->position().toPoint());
+        const bool autoScrolls = hasAutoScroll();
+        setAutoScroll(false);
+        QAbstractItemView::mousePressEvent(event);
+        setAutoScroll(autoScrolls);
+        if (autoScrolls && m_pressed.isValid())
+            m_reveal.start(QApplication::doubleClickInterval() + 100, this);
+    });
 }
 
 void TipList::timerEvent(QTimerEvent* event)
 {
-    if (event->timerId() != m_reveal.timerId()) {
-        QAbstractItemView::timerEvent(event);
-        return;
-    }
-    m_reveal.stop();
-    if (m_pressed.isValid() && m_pressed == currentIndex())
-        scrollTo(m_pressed);
+    dispatch::guarded([&] {
+        if (event->timerId() != m_reveal.timerId()) {
+            QAbstractItemView::timerEvent(event);
+            return;
+        }
+        m_reveal.stop();
+        if (m_pressed.isValid() && m_pressed == currentIndex())
+            scrollTo(m_pressed);
+    });
 }
 
 // --- What screen readers are told -----------------------------------------------------------------------
@@ -280,29 +292,33 @@ void TipList::timerEvent(QTimerEvent* event)
 
 void TipList::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
-    if (QAccessible::isActive() && current.isValid() && hasFocus()) {
-        QAccessibleEvent focused(this, QAccessible::Focus);
-        focused.setChild(current.row());
-        QAccessible::updateAccessibility(&focused);
-    }
-    QAbstractItemView::currentChanged(current, previous);
+    dispatch::guarded([&] {
+        if (QAccessible::isActive() && current.isValid() && hasFocus()) {
+            QAccessibleEvent focused(this, QAccessible::Focus);
+            focused.setChild(current.row());
+            QAccessible::updateAccessibility(&focused);
+        }
+        QAbstractItemView::currentChanged(current, previous);
+    });
 }
 
 void TipList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    if (QAccessible::isActive()) {
-        const auto tell = [this](const QItemSelection& rows, QAccessible::Event kind) {
-            const QModelIndex first = rows.indexes().value(0);
-            if (!first.isValid())
-                return;
-            QAccessibleEvent event(this, kind);
-            event.setChild(first.row());
-            QAccessible::updateAccessibility(&event);
-        };
-        tell(selected, QAccessible::SelectionAdd);
-        tell(deselected, QAccessible::SelectionRemove);
-    }
-    QAbstractItemView::selectionChanged(selected, deselected);
+    dispatch::guarded([&] {
+        if (QAccessible::isActive()) {
+            const auto tell = [this](const QItemSelection& rows, QAccessible::Event kind) {
+                const QModelIndex first = rows.indexes().value(0);
+                if (!first.isValid())
+                    return;
+                QAccessibleEvent event(this, kind);
+                event.setChild(first.row());
+                QAccessible::updateAccessibility(&event);
+            };
+            tell(selected, QAccessible::SelectionAdd);
+            tell(deselected, QAccessible::SelectionRemove);
+        }
+        QAbstractItemView::selectionChanged(selected, deselected);
+    });
 }
 
 } // namespace ui::components

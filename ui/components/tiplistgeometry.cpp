@@ -2,6 +2,7 @@
 
 // Where the catalogue list's rows lie, how far it scrolls and where the keys lead.
 
+#include "dispatch/dispatch.h"
 #include "tiplist.h"
 #include "tiplistmodel.h"
 
@@ -215,37 +216,40 @@ void TipList::scrollContentsBy(int, int dy)
 
 void TipList::paintEvent(QPaintEvent* event)
 {
-    // The rows the damaged area meets, each drawn by the delegate with the state Qt's item views give a row.
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    QPainter painter(viewport());
-    const QRect area = event->rect();
-    const int first = rowAt(std::max(area.top(), 0));
-    if (first < 0)
-        return;
-    const int last = std::min<std::int64_t>(
-        count() - 1, std::int64_t(first) + (area.bottom() - std::max(area.top(), 0)) / rowHeight + 1);
-    const QModelIndex current = currentIndex();
-    const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
-    const QStyle::State state = option.state;
-    const bool enabled = state & QStyle::State_Enabled;
-    for (int row = first; row <= last; ++row) {
-        const QModelIndex index = m_model->index(row);
-        option.rect = rowRect(row);
-        if (!option.rect.intersects(area))
-            continue;
-        option.state = state;
-        if (selectionModel()->isSelected(index))
-            option.state |= QStyle::State_Selected;
-        if (enabled) {
-            const bool rowEnabled = m_model->flags(index) & Qt::ItemIsEnabled;
-            option.state.setFlag(QStyle::State_Enabled, rowEnabled);
-            option.palette.setCurrentColorGroup(rowEnabled ? QPalette::Normal : QPalette::Disabled);
+    dispatch::guardedPaint(*this, [&] {
+        // The rows the damaged area meets, each drawn by the delegate with the state Qt's item views give a
+        // row.
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        QPainter painter(viewport());
+        const QRect area = event->rect();
+        const int first = rowAt(std::max(area.top(), 0));
+        if (first < 0)
+            return;
+        const int last = std::min<std::int64_t>(
+            count() - 1, std::int64_t(first) + (area.bottom() - std::max(area.top(), 0)) / rowHeight + 1);
+        const QModelIndex current = currentIndex();
+        const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
+        const QStyle::State state = option.state;
+        const bool enabled = state & QStyle::State_Enabled;
+        for (int row = first; row <= last; ++row) {
+            const QModelIndex index = m_model->index(row);
+            option.rect = rowRect(row);
+            if (!option.rect.intersects(area))
+                continue;
+            option.state = state;
+            if (selectionModel()->isSelected(index))
+                option.state |= QStyle::State_Selected;
+            if (enabled) {
+                const bool rowEnabled = m_model->flags(index) & Qt::ItemIsEnabled;
+                option.state.setFlag(QStyle::State_Enabled, rowEnabled);
+                option.palette.setCurrentColorGroup(rowEnabled ? QPalette::Normal : QPalette::Disabled);
+            }
+            if (focus && index == current)
+                option.state |= QStyle::State_HasFocus;
+            itemDelegate()->paint(&painter, option, index);
         }
-        if (focus && index == current)
-            option.state |= QStyle::State_HasFocus;
-        itemDelegate()->paint(&painter, option, index);
-    }
+    });
 }
 
 } // namespace ui::components

@@ -13,22 +13,60 @@
 #include <exception>
 #include <new>
 
+class QWidget;
+
 namespace ui::dispatch {
 
-/// Runs one event handler under its own catch: this is the only place where the program's code is called
-/// from Qt, so no exception ever unwinds through a Qt frame. A failed handler stops where it failed, its
-/// message goes to the error box, and the program goes on.
-template <class F> void guarded(F&& handler) noexcept
+namespace detail {
+/// Runs \a body, handing what it throws to \a report as a message; nothing escapes.
+template <class F, class Report> void runCaught(F&& body, Report&& report) noexcept
 {
     try {
-        handler();
+        body();
     } catch (const std::bad_alloc&) {
-        reportFailure("Out of memory");
+        report("Out of memory");
     } catch (const std::exception& e) {
-        reportFailure(e.what());
+        report(e.what());
     } catch (...) {
-        reportFailure(unknownError);
+        report(unknownError);
     }
+}
+} // namespace detail
+
+/// Runs one event handler under its own catch, so that no exception unwinds through a Qt frame: the
+/// signals' handlers (connectHandler(), addAction()) and the bodies of the controls' and windows' own
+/// overrides of Qt's event handlers run under it, their paint events under guardedPaint(). A failed handler
+/// stops where it failed, its message goes to the error box, and the program goes on. Where Qt asks for an
+/// answer instead (the list's model and geometry, what screen readers read), the program's code runs
+/// outside the catch: it throws nothing there but running out of memory, which still ends the program.
+///
+/// \a from is the name of the function that calls it, without its class (what the tests' probe sees):
+/// std::source_location would give the class too, but clang 14 with GCC 12's standard library lacks it.
+template <class F> void guarded(F&& handler, const char* from = __builtin_FUNCTION()) noexcept
+{
+    detail::runCaught(
+        [&] {
+            enteringHandler(from);
+            handler();
+        },
+        [](std::string_view message) { reportFailure(message); });
+}
+
+/// Runs the body of \a widget's paintEvent() under the catch, as guarded() does a handler, but reports a
+/// failure once and after the paint event: see reportPaintFailure().
+template <class F>
+void guardedPaint(QWidget& widget, F&& paint, const char* from = __builtin_FUNCTION()) noexcept
+{
+    bool painted = false;
+    detail::runCaught(
+        [&] {
+            enteringHandler(from, &widget);
+            paint();
+            painted = true;
+        },
+        [&widget](std::string_view message) { reportPaintFailure(widget, message); });
+    if (painted)
+        paintSucceeded(widget);
 }
 
 /// Connects \a signal of \a sender to \a handler of \a receiver, called under guarded(). This is how every

@@ -2,9 +2,15 @@
 
 #include "failures.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QWidget>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace ui::dispatch {
 
@@ -57,6 +63,64 @@ void reportFailure(std::string_view message) noexcept
     } catch (...) {
         warnUnshown(message, unknownError);
     }
+}
+
+namespace {
+/// The widgets whose last paint failed, already reported; deleted ones turn null.
+std::vector<QPointer<QWidget>>& failedPaints()
+{
+    static std::vector<QPointer<QWidget>> widgets;
+    return widgets;
+}
+
+HandlerProbe& handlerProbe()
+{
+    static HandlerProbe probe;
+    return probe;
+}
+} // namespace
+
+void reportPaintFailure(QWidget& widget, std::string_view message) noexcept
+{
+    try {
+        std::vector<QPointer<QWidget>>& failed = failedPaints();
+        if (std::find(failed.begin(), failed.end(), &widget) != failed.end())
+            return;
+        std::erase_if(failed, [](const QPointer<QWidget>& w) { return w.isNull(); });
+        failed.emplace_back(&widget);
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application) {
+            reportFailure(message);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            application, [text = std::string(message)] { reportFailure(text); }, Qt::QueuedConnection);
+    } catch (const std::bad_alloc&) {
+        warnUnshown(message, "Out of memory");
+    } catch (const std::exception& e) {
+        warnUnshown(message, e.what());
+    } catch (...) {
+        warnUnshown(message, unknownError);
+    }
+}
+
+void paintSucceeded(QWidget& widget) noexcept
+{
+    std::vector<QPointer<QWidget>>& failed = failedPaints();
+    if (failed.empty())
+        return;
+    std::erase_if(failed, [&widget](const QPointer<QWidget>& w) { return w.isNull() || w == &widget; });
+}
+
+void setHandlerProbe(HandlerProbe probe)
+{
+    handlerProbe() = std::move(probe);
+}
+
+void enteringHandler(const char* function, const QWidget* painted)
+{
+    if (const HandlerProbe& probe = handlerProbe())
+        probe(function, painted);
 }
 
 } // namespace ui::dispatch

@@ -2,6 +2,8 @@
 
 #include "application.h"
 
+#include "dispatch/dispatch.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -18,8 +20,10 @@ void refuseMinimizing(QWidget& window, const QEvent& event)
         return;
     // After the window manager's own handling of the request, which a change made at once would meet.
     QTimer::singleShot(0, &window, [&window] {
-        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
-        window.activateWindow();
+        dispatch::guarded([&window] {
+            window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+            window.activateWindow();
+        });
     });
 }
 

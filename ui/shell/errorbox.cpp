@@ -65,9 +65,11 @@ QString ErrorBox::copyText() const
 
 void ErrorBox::changeEvent(QEvent* event)
 {
-    QMessageBox::changeEvent(event);
-    // Minimized, the box would leave the program waiting for an OK that nobody can see.
-    refuseMinimizing(*this, *event);
+    dispatch::guarded([&] {
+        QMessageBox::changeEvent(event);
+        // Minimized, the box would leave the program waiting for an OK that nobody can see.
+        refuseMinimizing(*this, *event);
+    });
 }
 
 void ErrorBox::keyPressEvent(QKeyEvent* event)

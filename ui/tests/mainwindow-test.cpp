@@ -7,6 +7,7 @@
 #include "components/splitter.h"
 #include "components/tiplist.h"
 #include "dispatch/dispatch.h"
+#include "handlerfault.h"
 #include "shell/desktop.h"
 #include "shell/errorbox.h"
 #include "startup/startup.h"
@@ -21,13 +22,17 @@
 #include "windowstest.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QFile>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
@@ -36,6 +41,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -76,6 +82,8 @@ private slots:
     void reloadKeepsTheChosenTip_data();
     void reloadKeepsTheChosenTip();
     void reloadOfAnUnchangedTipKeepsTheScroll();
+    void reloadShowsTheBusyCursorUntilItEnds_data();
+    void reloadShowsTheBusyCursorUntilItEnds();
     void copyPutsTheWholeTipOnTheClipboard();
     void textViewContextMenuSpeaksItalian_data();
     void textViewContextMenuSpeaksItalian();
@@ -86,6 +94,8 @@ private slots:
     void shortcutsWorkFromOtherWindowsOnlyWhileEnabled();
     void searchCommandShowsAndRaisesTheDialog();
     void focusingFailsWhileDisabled();
+    void windowsOwnEventHandlersRunUnderTheCatch_data();
+    void windowsOwnEventHandlersRunUnderTheCatch();
     void closingTheMainWindowEndsTheProgram_data();
     void closingTheMainWindowEndsTheProgram();
 };
@@ -290,6 +300,58 @@ void MainWindowTest::reloadOfAnUnchangedTipKeepsTheScroll()
     parts(VNKForm)->Ricarica1->trigger();
     QCOMPARE(scroll->value(), 0);
     QVERIFY(m_failures.isEmpty());
+}
+
+void MainWindowTest::reloadShowsTheBusyCursorUntilItEnds_data()
+{
+    QTest::addColumn<QByteArray>("catalogue"); // what "Lista.txt" holds at F3
+    QTest::addColumn<bool>("tipMissing");      // the chosen tip's file is gone at F3
+    QTest::addColumn<QString>("message");
+    const QByteArray two = "01 - Tip 1\r\n02 - Tip 2\r\n";
+    // clang-format off
+    QTest::addRow("reload") << two << false << QString();
+    QTest::addRow("empty catalogue") << QByteArray() << false << QStringLiteral("List index out of bounds (-1)");
+    QTest::addRow("chosen tip's file gone") << two << true << QString::fromStdString(tips::messages::cannotOpenFile(tips::tipPath(1)));
+    // clang-format on
+}
+
+void MainWindowTest::reloadShowsTheBusyCursorUntilItEnds()
+{
+    QFETCH(QByteArray, catalogue);
+    QFETCH(bool, tipMissing);
+    QFETCH(QString, message);
+    Collection::fill(2);
+    start();
+    QFile::remove(QStringLiteral("Lista.txt"));
+    Collection::write(QStringLiteral("Lista.txt"), catalogue);
+    if (tipMissing)
+        QVERIFY(QFile::remove(QString::fromStdString(tips::tipPath(1))));
+    const auto busy = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor && cursor->shape() == Qt::WaitCursor;
+    };
+    // Looked at as the list takes the catalogue read again, while the reload runs; and as a failure is
+    // reported.
+    QList<bool> busyWhileReloading, busyWhenReported;
+    QObject::connect(parts(VNKForm)->ListBox1->model(), &QAbstractItemModel::modelReset, VNKForm,
+                     [&] { busyWhileReloading << busy(); });
+    const auto record = [this](std::string_view m) {
+        m_failures << QString::fromUtf8(m.data(), qsizetype(m.size()));
+    };
+    ui::dispatch::setFailureSink([&](std::string_view m) {
+        record(m);
+        busyWhenReported << busy();
+    });
+    const auto restore = qScopeGuard([record] { ui::dispatch::setFailureSink(record); });
+
+    parts(VNKForm)->Ricarica1->trigger();
+
+    QVERIFY(!busyWhileReloading.isEmpty());
+    QCOMPARE(busyWhileReloading, QList<bool>(busyWhileReloading.size(), true));
+    // Restored however the reload ended: the error box shows the usual cursor.
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(m_failures, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(busyWhenReported, QList<bool>(m_failures.size(), false));
 }
 
 void MainWindowTest::copyPutsTheWholeTipOnTheClipboard()
@@ -498,6 +560,54 @@ void MainWindowTest::focusingFailsWhileDisabled()
     ui::dispatch::guarded([this] { VNKForm->focusWindow(); });
     VNKForm->setEnabled(true);
     QCOMPARE(m_failures, QStringList{QStringLiteral("Cannot focus a disabled or invisible window")});
+}
+
+void MainWindowTest::windowsOwnEventHandlersRunUnderTheCatch_data()
+{
+    using Step = std::function<void()>;
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<Step>("deliver");
+    // A change that, unlike a language change, reaches the window alone and not its controls too.
+    const auto change = [](QWidget* window) {
+        QEvent event(QEvent::WindowTitleChange);
+        QCoreApplication::sendEvent(window, &event);
+    };
+    const auto showAndClose = [](QWidget* window) {
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->close();
+    };
+    // clang-format off
+    QTest::addRow("main window, shown") << "TVNKForm::showEvent" << Step([this] { VNKForm->hide(); VNKForm->show(); });
+    QTest::addRow("main window, change") << "TVNKForm::changeEvent" << Step([=, this] { change(VNKForm); });
+    QTest::addRow("search dialog, shown") << "TTrovaForm::showEvent" << Step([=, this] { showAndClose(TrovaForm); });
+    QTest::addRow("search dialog, change") << "TTrovaForm::changeEvent" << Step([=, this] { change(TrovaForm); });
+    QTest::addRow("search dialog, key") << "TTrovaForm::keyPressEvent" << Step([this] { QTest::keyClick(TrovaForm, Qt::Key_Escape); });
+    QTest::addRow("search dialog, search field's key") << "TTrovaForm::eventFilter" << Step([this] { QTest::keyClick(parts(TrovaForm)->Edit1, Qt::Key_A); });
+    QTest::addRow("panel, shown") << "InfoPanel::showEvent" << Step([=, this] { showAndClose(AggiorForm); });
+    QTest::addRow("panel, hidden") << "InfoPanel::hideEvent" << Step([=, this] { showAndClose(AggiorForm); });
+    QTest::addRow("panel, closed") << "InfoPanel::closeEvent" << Step([=, this] { showAndClose(InfoForm); });
+    QTest::addRow("panel, key") << "InfoPanel::keyPressEvent" << Step([this] { QTest::keyClick(ListaForm, Qt::Key_Escape); });
+    // clang-format on
+}
+
+void MainWindowTest::windowsOwnEventHandlersRunUnderTheCatch()
+{
+    QFETCH(QString, handler);
+    QFETCH(std::function<void()>, deliver);
+    Collection::fill(1);
+    start();
+    ui::test::HandlerFault fault(handler, ui::test::HandlerFault::Times::Once,
+                                 [] { throw std::bad_alloc(); });
+
+    deliver();
+    QVERIFY(fault.entered);
+    QCOMPARE(m_failures, QStringList{QStringLiteral("Out of memory")});
+    // The program goes on: the same handler runs again, and nothing more is reported.
+    fault.entered = false;
+    deliver();
+    QVERIFY(fault.entered);
+    QCOMPARE(m_failures, QStringList{QStringLiteral("Out of memory")});
 }
 
 void MainWindowTest::closingTheMainWindowEndsTheProgram_data()

@@ -7,6 +7,7 @@
 #include "components/messages.h"
 #include "components/resultlist.h"
 #include "components/tiplist.h"
+#include "dispatch/failures.h"
 #include "offscreenscreens.h"
 #include "tips/failure.h"
 #include "tips/files.h"
@@ -15,8 +16,10 @@
 #include "windows/tiprow.h"
 #include "windowstest.h"
 
+#include <QAbstractItemModel>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -24,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 
@@ -87,6 +91,8 @@ private slots:
     void choosingAnEntryShowsItsTipInTheMainWindow();
     void failedSearchKeepsWhatItFound_data();
     void failedSearchKeepsWhatItFound();
+    void searchShowsTheBusyCursorUntilItEnds_data();
+    void searchShowsTheBusyCursorUntilItEnds();
     void choosingAnEntryAfterTheMainWindowChanged_data();
     void choosingAnEntryAfterTheMainWindowChanged();
     void tipNumberBecomesARowOnlyWhereAListHasOne_data();
@@ -362,6 +368,59 @@ void SearchDialogTest::failedSearchKeepsWhatItFound()
     // The close box still hides it.
     TrovaForm->close();
     QVERIFY(!TrovaForm->isVisible());
+}
+
+void SearchDialogTest::searchShowsTheBusyCursorUntilItEnds_data()
+{
+    QTest::addColumn<bool>("bodies");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("missingTip");
+    QTest::addColumn<QString>("message");
+    const QString missing4 = QString::fromStdString(tips::messages::cannotOpenFile(tips::tipPath(4)));
+    // clang-format off
+    QTest::addRow("text search") << true << QStringLiteral("puntatore") << 0 << QString();
+    QTest::addRow("title search") << false << QStringLiteral("stringhe") << 0 << QString();
+    QTest::addRow("text search failing after a match") << true << QStringLiteral("puntatore") << 4 << missing4;
+    // clang-format on
+}
+
+void SearchDialogTest::searchShowsTheBusyCursorUntilItEnds()
+{
+    QFETCH(bool, bodies);
+    QFETCH(QString, text);
+    QFETCH(int, missingTip);
+    QFETCH(QString, message);
+    if (missingTip > 0)
+        QVERIFY(QFile::remove(QString::fromStdString(tips::tipPath(missingTip))));
+    const auto busy = [] {
+        const QCursor* cursor = QGuiApplication::overrideCursor();
+        return cursor && cursor->shape() == Qt::WaitCursor;
+    };
+    // Looked at as each match is listed, while the search runs; and as a failure is reported.
+    QList<bool> busyWhileFinding, busyWhenReported;
+    QObject::connect(parts(TrovaForm)->FindBox->model(), &QAbstractItemModel::rowsInserted, TrovaForm,
+                     [&] { busyWhileFinding << busy(); });
+    const auto record = [this](std::string_view m) {
+        m_failures << QString::fromUtf8(m.data(), qsizetype(m.size()));
+    };
+    ui::dispatch::setFailureSink([&](std::string_view m) {
+        record(m);
+        busyWhenReported << busy();
+    });
+    const auto restore = qScopeGuard([this, record] {
+        QObject::disconnect(parts(TrovaForm)->FindBox->model(), &QAbstractItemModel::rowsInserted, TrovaForm,
+                            nullptr);
+        ui::dispatch::setFailureSink(record);
+    });
+
+    search(text, bodies);
+
+    QVERIFY(!busyWhileFinding.isEmpty());
+    QCOMPARE(busyWhileFinding, QList<bool>(busyWhileFinding.size(), true));
+    // Restored however the search ended: the error box shows the usual cursor.
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(m_failures, message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(busyWhenReported, QList<bool>(m_failures.size(), false));
 }
 
 void SearchDialogTest::choosingAnEntryAfterTheMainWindowChanged_data()

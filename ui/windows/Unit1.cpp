@@ -12,6 +12,7 @@
 #include "dispatch/dispatch.h"
 #include "shell/appicon.h"
 #include "shell/application.h"
+#include "shell/busycursor.h"
 #include "tiprow.h"
 #include "tips/failure.h"
 #include "tips/files.h"
@@ -184,6 +185,8 @@ void TVNKForm::TrovaTip1Click()
 
 void TVNKForm::Ricarica1Click()
 {
+    // A catalogue of a million titles takes a while to read and index.
+    const shell::BusyCursor busy;
     const int chosen = ui.ListBox1->currentRow();
     ui.ListBox1->loadCatalogue();
     ui.ListBox1->selectRow(chosen);
@@ -282,21 +285,25 @@ void TVNKForm::focusWindow()
 
 void TVNKForm::showEvent(QShowEvent* event)
 {
-    QMainWindow::showEvent(event);
-    // Shown minimized at start-up, the window counts as shown only when the user restores it.
-    if (!isMinimized())
-        runFormShowOnce();
+    dispatch::guarded([&] {
+        QMainWindow::showEvent(event);
+        // Shown minimized at start-up, the window counts as shown only when the user restores it.
+        if (!isMinimized())
+            runFormShowOnce();
+    });
 }
 
 void TVNKForm::changeEvent(QEvent* event)
 {
-    QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange || isMinimized())
-        return;
-    if (isVisible())
-        runFormShowOnce();
-    if (windowState() == Qt::WindowNoState)
-        applyRestoredBounds();
+    dispatch::guarded([&] {
+        QMainWindow::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange || isMinimized())
+            return;
+        if (isVisible())
+            runFormShowOnce();
+        if (windowState() == Qt::WindowNoState)
+            applyRestoredBounds();
+    });
 }
 
 void TVNKForm::runFormShowOnce()

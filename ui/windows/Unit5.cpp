@@ -7,6 +7,7 @@
 #include "dispatch/dispatch.h"
 #include "mainwindowaccess.h"
 #include "shell/application.h"
+#include "shell/busycursor.h"
 #include "tiprow.h"
 #include "tips/search.h"
 
@@ -42,21 +43,6 @@ QMargins frameMarginsOf(const QWidget* window)
     return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
             outer.bottom() - inner.bottom()};
 }
-
-/// The wait cursor while a search runs, the window's thread waiting for it. Setting it reaches the window
-/// system at once, and the window is painted before the search starts, so the cursor and the emptied
-/// results show at once, without any other event being handled first.
-class BusyCursor final {
-    Q_DISABLE_COPY_MOVE(BusyCursor)
-
-public:
-    explicit BusyCursor(QWidget* window)
-    {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        window->repaint();
-    }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -202,7 +188,10 @@ void TTrovaForm::BitBtn1Click()
     // hides the dialog.
     ui.BitBtn2->setEnabled(false);
     {
-        const BusyCursor busy(this);
+        const shell::BusyCursor busy;
+        // Painted before the search starts, so that the emptied results show at once with the wait cursor,
+        // without any other event being handled first.
+        repaint();
         const tips::Needle needle(ui.Edit1->text().toStdString());
         const auto found = [this](tips::TipNumber tipNumber) { ui.FindBox->append(tipNumber); };
         if (ui.RadioButton1->isChecked())
@@ -248,27 +237,31 @@ void TTrovaForm::bringToFront()
 
 void TTrovaForm::showEvent(QShowEvent* event)
 {
-    // Not QDialog's: that one would centre the dialog over a parent it does not have.
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    // Before the window system maps it: in a Wayland session, transient for the main window, the one hint
-    // that keeps it above that window where the compositor has no stay-on-top. Not a parent widget: it
-    // stays a window of its own, usable while a panel disables the main window. An X11 session keeps the
-    // dialog as it always was, transient for the program as a whole.
-    if (QWindow* own = windowHandle(); own && m_main.nativeWindow() && shell::inWaylandSession())
-        own->setTransientParent(m_main.nativeWindow());
-    if (m_showingAgain)
-        return;
-    dispatch::guarded([this] { FormShow(); });
-    dispatch::guarded([this] { placeOnShowing(); });
+    dispatch::guarded([&] {
+        // Not QDialog's: that one would centre the dialog over a parent it does not have.
+        QWidget::showEvent(event);
+        if (event->spontaneous())
+            return;
+        // Before the window system maps it: in a Wayland session, transient for the main window, the one hint
+        // that keeps it above that window where the compositor has no stay-on-top. Not a parent widget: it
+        // stays a window of its own, usable while a panel disables the main window. An X11 session keeps the
+        // dialog as it always was, transient for the program as a whole.
+        if (QWindow* own = windowHandle(); own && m_main.nativeWindow() && shell::inWaylandSession())
+            own->setTransientParent(m_main.nativeWindow());
+        if (m_showingAgain)
+            return;
+        dispatch::guarded([this] { FormShow(); });
+        dispatch::guarded([this] { placeOnShowing(); });
+    });
 }
 
 void TTrovaForm::changeEvent(QEvent* event)
 {
-    QDialog::changeEvent(event);
-    // Minimized, the dialog could not be brought back: F2 only shows and raises it.
-    shell::refuseMinimizing(*this, *event);
+    dispatch::guarded([&] {
+        QDialog::changeEvent(event);
+        // Minimized, the dialog could not be brought back: F2 only shows and raises it.
+        shell::refuseMinimizing(*this, *event);
+    });
 }
 
 void TTrovaForm::placeOnShowing()

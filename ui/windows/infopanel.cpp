@@ -138,31 +138,36 @@ void InfoPanel::place()
 
 void InfoPanel::showEvent(QShowEvent* event)
 {
-    // Placed once; moving also keeps QDialog from centring the panel again at later showings.
-    if (!m_placed) {
-        place();
-        m_placed = true;
-    }
-    QDialog::showEvent(event);
-    // The window manager keeps a transient window above its parent, and the parent's being disabled does
-    // not reach it.
-    if (QWindow* main = m_main.nativeWindow())
-        windowHandle()->setTransientParent(main);
-    dispatch::guarded([&] { FormShow(); });
+    dispatch::guarded([&] {
+        // Placed once; moving also keeps QDialog from centring the panel again at later showings.
+        if (!m_placed) {
+            place();
+            m_placed = true;
+        }
+        QDialog::showEvent(event);
+        // The window manager keeps a transient window above its parent, and the parent's being disabled does
+        // not reach it.
+        if (QWindow* main = m_main.nativeWindow())
+            windowHandle()->setTransientParent(main);
+        dispatch::guarded([&] { FormShow(); });
+    });
 }
 
 void InfoPanel::hideEvent(QHideEvent* event)
 {
-    QDialog::hideEvent(event);
-    // Disabling the main window took the focus from its control, and enabling it again gives the window, at
-    // most, back: the control that had the focus gets it back, as desktop toolkits do for a window enabled
-    // again. Only now, with the panel hidden, since the panel takes back a main window activated before.
-    QWidget* const focused = m_focusBefore;
-    m_focusBefore = nullptr;
-    if (focused && focused->isVisible() && focused->isEnabled()) {
-        focused->window()->activateWindow();
-        focused->setFocus(Qt::ActiveWindowFocusReason);
-    }
+    dispatch::guarded([&] {
+        QDialog::hideEvent(event);
+        // Disabling the main window took the focus from its control, and enabling it again gives the window,
+        // at most, back: the control that had the focus gets it back, as desktop toolkits do for a window
+        // enabled again. Only now, with the panel hidden, since the panel takes back a main window activated
+        // before.
+        QWidget* const focused = m_focusBefore;
+        m_focusBefore = nullptr;
+        if (focused && focused->isVisible() && focused->isEnabled()) {
+            focused->window()->activateWindow();
+            focused->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    });
 }
 
 void InfoPanel::closeEvent(QCloseEvent* event)
@@ -174,23 +179,25 @@ void InfoPanel::closeEvent(QCloseEvent* event)
 
 void InfoPanel::keyPressEvent(QKeyEvent* event)
 {
-    // Esc does nothing: QDialog would reject(), which hides the panel without FormClose. Enter reaches here
-    // only when no button has the focus (a focused button takes it itself), and then it presses nothing:
-    // QDialog would press the button it made the default on showing.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return;
-    // While a button has the focus, the access-key letter alone presses its button, as with Alt.
-    if (event->modifiers() == Qt::NoModifier && qobject_cast<QAbstractButton*>(focusWidget())) {
-        const QKeySequence withAlt(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
-        for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
-            if (button->isVisible() && button->isEnabled() &&
-                QKeySequence::mnemonic(button->text()) == withAlt) {
-                button->animateClick();
-                return;
+    dispatch::guarded([&] {
+        // Esc does nothing: QDialog would reject(), which hides the panel without FormClose. Enter reaches
+        // here only when no button has the focus (a focused button takes it itself), and then it presses
+        // nothing: QDialog would press the button it made the default on showing.
+        if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            return;
+        // While a button has the focus, the access-key letter alone presses its button, as with Alt.
+        if (event->modifiers() == Qt::NoModifier && qobject_cast<QAbstractButton*>(focusWidget())) {
+            const QKeySequence withAlt(QKeyCombination(Qt::AltModifier, Qt::Key(event->key())));
+            for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+                if (button->isVisible() && button->isEnabled() &&
+                    QKeySequence::mnemonic(button->text()) == withAlt) {
+                    button->animateClick();
+                    return;
+                }
             }
         }
-    }
-    QDialog::keyPressEvent(event);
+        QDialog::keyPressEvent(event);
+    });
 }
 
 } // namespace ui::windows

@@ -89,7 +89,8 @@ public:
     ~FileOpener();
 
     /// Opens the regular file at the relative \a path, which must outlive the file; Failure "Cannot open
-    /// file <path>" otherwise.
+    /// file <path>" otherwise, TooManyOpenFiles "Cannot open file <path>: too many open files" when no more
+    /// files can be open.
     OpenFile open(std::string_view path);
     /// The same, safe while other threads open files through this opener, each with its own \a scratch
     /// (kept between calls, so that opening a file by its exact name allocates nothing).
@@ -105,8 +106,9 @@ private:
         std::string path; // as found on disk, ending in a separator unless it is the working directory
         std::unordered_map<std::string, std::string> byFoldedName; // first name in byte order for each
     };
-    const Folder& folder(const std::string& builtPath);
-    const Folder& listedFolder(const std::string& builtPath);
+    // \a shownPath: the file being opened, which a failure names.
+    const Folder& folder(const std::string& builtPath, std::string_view shownPath);
+    const Folder& listedFolder(const std::string& builtPath, std::string_view shownPath);
 
     std::mutex m_mutex;                // guards m_folders and the folder handle until it is settled
     std::atomic<bool> m_listed{false}; // m_folders holds a folder

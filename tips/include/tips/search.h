@@ -56,7 +56,11 @@ inline constexpr std::size_t bodySearchTipsPerThread = 128;
 /// \a needle, in tip order, on the calling thread. A file that can't be opened ends the search with
 /// Failure "Cannot open file %s": the tips before it are reported, none after it. The files are read on
 /// \a threads threads, the caller's among them (0: as bodySearchThreads says), with the same result on any
-/// number; each thread holds one buffer, of at most searchPieceSize and a search string's length.
+/// number; each thread holds one buffer, of at most searchPieceSize and a search string's length, and two
+/// files at most. The threads are no more than leave three quarters of the process's limit of open files
+/// to the rest of the program; when they run out of descriptors all the same, the search goes on from that
+/// tip on the calling thread alone, and out of them there too ends with TooManyOpenFiles "Cannot open file
+/// %s: too many open files".
 void searchBodies(const Needle& needle, std::size_t count, const MatchSink& found, unsigned threads = 0);
 
 } // namespace tips
