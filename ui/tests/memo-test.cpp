@@ -4,6 +4,7 @@
 // lines: the same caret moves, words, drawing and context menu; and what only this view does (separators
 // kept in their line, the same text in other line breaks, tips of pathological shapes).
 
+#include "components/fonts.h"
 #include "components/memo.h"
 #include "components/memonavigation.h"
 #include "components/memoscrollbarstyle.h"
@@ -79,13 +80,16 @@ std::pair<int, int> inkRows(const QImage& image)
     return {top, bottom};
 }
 
-/// The first and last columns of \a image that hold a pixel of \a colour, or -1 and -1.
+/// The first and last columns of \a image that hold a pixel of \a colour, or of the caret drawn over it,
+/// or -1 and -1.
 std::pair<int, int> highlightColumns(const QImage& image, const QColor& colour)
 {
+    // The caret inverts what it covers; Qt's view may draw it shorter than the selection, ours not.
+    const QColor caret(255 - colour.red(), 255 - colour.green(), 255 - colour.blue());
     int first = -1, last = -1;
     for (int x = 0; x < image.width(); ++x) {
         for (int y = 0; y < image.height(); ++y) {
-            if (image.pixelColor(x, y) == colour) {
+            if (const QColor pixel = image.pixelColor(x, y); pixel == colour || pixel == caret) {
                 first = first < 0 ? x : first;
                 last = x;
                 break;
@@ -111,6 +115,7 @@ class MemoTest final : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void memoShowsBytesAsTheLineRuleSays_data();
     void memoShowsBytesAsTheLineRuleSays();
     void memoIgnoresTheSameBytesButReplacesOthers();
@@ -141,6 +146,13 @@ private slots:
     void everyLineSharesOneBaseline_data();
     void everyLineSharesOneBaseline();
 };
+
+void MemoTest::initTestCase()
+{
+    // The program's stand-ins for the Windows families: without them Windows' offscreen platform, which
+    // has no fontconfig, gives "Courier New" the first font it has, a proportional one.
+    installFontSubstitutions();
+}
 
 void MemoTest::memoShowsBytesAsTheLineRuleSays_data()
 {
@@ -462,12 +474,6 @@ void MemoTest::drawsAsQtsPlainTextView()
         view->horizontalScrollBar()->setValue(sideways);
     }
     QCOMPARE(memo.verticalScrollBar()->maximum(), plain->verticalScrollBar()->maximum());
-    // On Windows' offscreen platform the sum of this line's glyph advances comes out a pixel wider than
-    // Qt's layout of it; on Linux, with the same fonts fully hinted too, the two agree. Not yet known why.
-    if (onWindows())
-        QEXPECT_FAIL("code and prose, where a shaping font would join letters",
-                     "Windows' offscreen platform: the widest line measures a pixel wider than Qt's layout",
-                     Abort);
     QCOMPARE(memo.horizontalScrollBar()->maximum(), plain->horizontalScrollBar()->maximum());
     const QImage expected = grab(*plain);
     const QImage unfocused = memo.grab().toImage();
@@ -475,10 +481,6 @@ void MemoTest::drawsAsQtsPlainTextView()
     QCOMPARE(got != unfocused, focused); // the caret shows, and the selection's focused colours
     QVERIFY(!got.isNull() && !expected.isNull());
     QCOMPARE(memo.hasFocus(), focused);
-    // Not yet known why, on Windows' offscreen platform alone, these lines differ from Qt's drawing.
-    if (onWindows())
-        QEXPECT_FAIL("lines drawn as runs beside lines laid out",
-                     "Windows' offscreen platform: lines of other scripts draw unlike Qt's view", Abort);
     QCOMPARE(got, expected);
 }
 
@@ -811,13 +813,6 @@ void MemoTest::pathologicalTipsShowWhole()
     QCOMPARE(memo.toPlainText(), text);
     QVERIFY(!memo.viewport()->grab().isNull());
     const qreal advance = QFontMetricsF(memo.font()).horizontalAdvance(u' ');
-    // As in drawsAsQtsPlainTextView, lines measure wider on Windows' offscreen platform.
-    if (onWindows()) {
-        QEXPECT_FAIL("one line", "Windows' offscreen platform: a line measures wider than its columns",
-                     Continue);
-        QEXPECT_FAIL("long line among short ones",
-                     "Windows' offscreen platform: a line measures wider than its columns", Continue);
-    }
     QVERIFY(memo.horizontalScrollBar()->maximum() <= memo.text().widestColumns() * advance);
 
     memo.setFocus();
@@ -919,10 +914,6 @@ void MemoTest::longLinesShowEveryCharacter()
     const auto compareImages = [&] {
         const QImage got = grab(memo), expected = grab(*plain);
         if (samePixels) {
-            // As in drawsAsQtsPlainTextView, lines measure wider on Windows' offscreen platform.
-            if (onWindows())
-                QEXPECT_FAIL("100,000 characters, words and tabs",
-                             "Windows' offscreen platform: the line's end is drawn a pixel off", Abort);
             QCOMPARE(got, expected);
         } else {
             // Qt's view gives the line the taller height of its marks' font: the same columns selected.
@@ -1011,11 +1002,6 @@ void MemoTest::longLinesJoinTheirPiecesUnseen()
     plain->resize(memo.size());
     plain->show();
     QVERIFY(QTest::qWaitForWindowExposed(plain.get()));
-    // As in drawsAsQtsPlainTextView, lines measure wider on Windows' offscreen platform.
-    if (onWindows())
-        QEXPECT_FAIL("tabs",
-                     "Windows' offscreen platform: the line measures a pixel narrower than Qt's layout",
-                     Abort);
     QCOMPARE(bar->maximum(), plain->horizontalScrollBar()->maximum());
 }
 
