@@ -29,10 +29,11 @@
 #include <QPicture>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSysInfo>
 #include <QTest>
 #include <QTimer>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -146,13 +147,26 @@ int inkWidth(const QImage& image)
     return last < first ? 0 : last - first + 1;
 }
 
-/// The columns where text colour shows in the band of \a image rows [top, bottom): its first and last.
-std::pair<int, int> inkColumns(const QImage& image, int top, int bottom, QColor text)
+/// The columns of \a image inside \a frame where text in colour \a text on \a background is inked at least
+/// half: the first and last.
+std::pair<int, int> inkColumns(const QImage& image, const QRect& frame, QColor text, QColor background)
 {
+    // Fully hinted, a thin stem may cover no pixel whole: the text's share of the pixel counts, on the
+    // channel where text and background differ most.
+    const auto channels = [](QColor c) { return std::array<int, 3>{c.red(), c.green(), c.blue()}; };
+    const auto t = channels(text), b = channels(background);
+    std::size_t most = 0;
+    for (std::size_t i = 1; i < 3; ++i)
+        if (std::abs(t[i] - b[i]) > std::abs(t[most] - b[most]))
+            most = i;
+    const auto inked = [&](QColor pixel) {
+        return 2 * (channels(pixel)[most] - b[most]) * (t[most] - b[most]) >=
+               (t[most] - b[most]) * (t[most] - b[most]);
+    };
     int first = image.width(), last = -1;
-    for (int x = 0; x < image.width(); ++x)
-        for (int y = top; y < bottom; ++y)
-            if (image.pixelColor(x, y) == text) {
+    for (int x = frame.left(); x <= frame.right(); ++x)
+        for (int y = frame.top(); y <= frame.bottom(); ++y)
+            if (inked(image.pixelColor(x, y))) {
                 first = std::min(first, x);
                 last = x;
                 break;
@@ -404,12 +418,9 @@ void BadInputTest::titleOfAMegabyteIsDrawnCutAndTheListStaysUsable()
     // The title panel centres the title, so a wide one is cut on both sides: its text reaches both edges.
     const QImage caption = parts(VNKForm)->Panel1->grab().toImage();
     const int inset = parts(VNKForm)->Panel1->frameInset();
-    const auto [first, last] = inkColumns(caption, inset, caption.height() - inset,
-                                          parts(VNKForm)->Panel1->palette().color(QPalette::WindowText));
-    // On Windows' offscreen platform (fonts read by FreeType alone, fully hinted) the left edge stays blank
-    // for 18 pixels; not yet known why.
-    if (QSysInfo::kernelType() == QLatin1String("winnt"))
-        QEXPECT_FAIL("", "Windows' offscreen platform: the cut title leaves the left edge blank", Continue);
+    const auto [first, last] = inkColumns(caption, caption.rect().adjusted(inset, inset, -inset, -inset),
+                                          parts(VNKForm)->Panel1->palette().color(QPalette::WindowText),
+                                          parts(VNKForm)->Panel1->color());
     QVERIFY2(
         first <= inset + 12 && last >= caption.width() - inset - 13,
         qPrintable(QStringLiteral("text from x = %1 to %2 of %3").arg(first).arg(last).arg(caption.width())));
