@@ -319,9 +319,9 @@ void Memo::dragTo(QPoint point)
     }
     const Span word = wordAt(m_text, position);
     const int line = m_text.lineOf(word.start);
-    // As there, nothing changes where the mouse is at the very start of a word (Qt's cursor finds no
-    // start of word to move to).
-    if (word.start == word.end || position == word.start || m_text.lineOf(word.end) != line)
+    // As there, nothing changes where the mouse is at the very start of a line (Qt's cursor finds no
+    // start of word to move to there), nor left of the word's start.
+    if (word.start == word.end || position == m_text.lineStart(line) || m_text.lineOf(word.end) != line)
         return;
     const qreal x = point.x() - MemoLines::margin + horizontalScrollBar()->value();
     const qreal startX = m_lines.xOf(line, word.start), endX = m_lines.xOf(line, word.end);

@@ -18,7 +18,6 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QStyleOptionSlider>
-#include <QSysInfo>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -32,13 +31,6 @@
 using namespace ui::components;
 
 namespace {
-
-/// Whether the tests run on Windows (under wine, too), where the offscreen platform reads its fonts with
-/// FreeType alone, without fontconfig's settings, and hints them fully.
-bool onWindows()
-{
-    return QSysInfo::kernelType() == QLatin1String("winnt");
-}
 
 /// Qt's plain text view with the settings the text view had when it was one.
 std::unique_ptr<QPlainTextEdit> plainView(const Memo& like, const QString& text)
@@ -632,11 +624,6 @@ void MemoTest::mouseSetsCaretAndSelection()
                     << send(QEvent::MouseButtonRelease, to, {});
     }
     differences.removeAll(QString());
-    // With fully hinted fonts, as Windows' offscreen platform has them, a drag after a double click
-    // extends the selection unlike Qt's view does; on Linux, fontconfig set to full hinting shows the same.
-    if (onWindows())
-        QEXPECT_FAIL("", "fully hinted fonts: selecting by words after a double click differs from Qt's view",
-                     Abort);
     QCOMPARE(differences, QStringList());
 }
 
