@@ -324,6 +324,14 @@ std::string addTypeAhead(const Options& options, std::size_t titles)
     return name;
 }
 
+// The main window shown as start-up shows it, to the end of its list's first paint.
+void showUntilPainted(TVNKForm& main)
+{
+    PaintWatch painted(parts(&main)->ListBox1->viewport());
+    app::startup::showMainWindow(main, app::startup::ShowRequest::Normal);
+    painted.wait();
+}
+
 // The main window shown maximized on the text collection: row 0 is the 50 KB tip, row 1 the 8 MiB tip,
 // row 2 a short one that each run starts from, so that every timed load really replaces the text.
 // The load is what selecting a row does before the event loop turns again: the row selected, the tip file
@@ -345,9 +353,7 @@ std::string addTipLoad(const Options& options, const std::string& tag, int row, 
         guarded(state, [&] {
             bench::enterDirectory(dir);
             Windows windows;
-            PaintWatch painted(parts(&windows.mainWindow())->ListBox1->viewport());
-            app::startup::showMainWindow(windows.mainWindow(), app::startup::ShowRequest::Normal);
-            painted.wait();
+            showUntilPainted(windows.mainWindow());
             const std::string path = "Dati/VNK" + std::to_string(row + 1) + ".vnk";
             std::ifstream file(path, std::ios::binary);
             const QString expected = Memo::displayText(std::string(std::istreambuf_iterator<char>(file), {}));
@@ -374,9 +380,7 @@ std::string addTipAction(const Options& options, const std::string& tag, int row
         guarded(state, [&] {
             bench::enterDirectory(dir);
             Windows windows;
-            PaintWatch painted(parts(&windows.mainWindow())->ListBox1->viewport());
-            app::startup::showMainWindow(windows.mainWindow(), app::startup::ShowRequest::Normal);
-            painted.wait();
+            showUntilPainted(windows.mainWindow());
             showRow(&windows.mainWindow(), row);
             for (auto _ : state) {
                 const auto start = Clock::now();
@@ -406,9 +410,7 @@ std::string addTipScroll(const Options& options, const std::string& tag, int row
         guarded(state, [&] {
             bench::enterDirectory(dir);
             Windows windows;
-            PaintWatch painted(parts(&windows.mainWindow())->ListBox1->viewport());
-            app::startup::showMainWindow(windows.mainWindow(), app::startup::ShowRequest::Normal);
-            painted.wait();
+            showUntilPainted(windows.mainWindow());
             showRow(&windows.mainWindow(), row);
             Memo* memo = parts(&windows.mainWindow())->Memo1;
             QScrollBar* bar = memo->horizontalScrollBar();

@@ -44,18 +44,12 @@ void warnUnshown(std::string_view message, std::string_view why) noexcept
     qWarning("Varnok: could not show the failure \"%.*s\": %.*s", int(message.size()), message.data(),
              int(why.size()), why.data());
 }
-} // namespace
 
-void reportFailure(std::string_view message) noexcept
+/// Runs \a report so that nothing it throws reaches Qt: what can't be shown is left on standard error.
+template <typename Report> void reportUnthrowing(std::string_view message, Report&& report) noexcept
 {
-    // Showing the box must not throw back into Qt either; what can't be shown is left on standard error.
     try {
-        if (failureSink())
-            failureSink()(message);
-        else if (failureReporter())
-            failureReporter()(message);
-        else
-            qWarning("Varnok: %.*s", int(message.size()), message.data());
+        report();
     } catch (const std::bad_alloc&) {
         warnUnshown(message, "Out of memory");
     } catch (const std::exception& e) {
@@ -63,6 +57,20 @@ void reportFailure(std::string_view message) noexcept
     } catch (...) {
         warnUnshown(message, unknownError);
     }
+}
+} // namespace
+
+void reportFailure(std::string_view message) noexcept
+{
+    // Showing the box must not throw back into Qt either.
+    reportUnthrowing(message, [message] {
+        if (failureSink())
+            failureSink()(message);
+        else if (failureReporter())
+            failureReporter()(message);
+        else
+            qWarning("Varnok: %.*s", int(message.size()), message.data());
+    });
 }
 
 namespace {
@@ -82,7 +90,7 @@ HandlerProbe& handlerProbe()
 
 void reportPaintFailure(QWidget& widget, std::string_view message) noexcept
 {
-    try {
+    reportUnthrowing(message, [&widget, message] {
         std::vector<QPointer<QWidget>>& failed = failedPaints();
         if (std::find(failed.begin(), failed.end(), &widget) != failed.end())
             return;
@@ -95,13 +103,7 @@ void reportPaintFailure(QWidget& widget, std::string_view message) noexcept
         }
         QMetaObject::invokeMethod(
             application, [text = std::string(message)] { reportFailure(text); }, Qt::QueuedConnection);
-    } catch (const std::bad_alloc&) {
-        warnUnshown(message, "Out of memory");
-    } catch (const std::exception& e) {
-        warnUnshown(message, e.what());
-    } catch (...) {
-        warnUnshown(message, unknownError);
-    }
+    });
 }
 
 void paintSucceeded(QWidget& widget) noexcept
